@@ -1,0 +1,32 @@
+# The two commands: `make run` and `make test`. Both install what is missing
+# first, configure, and build.
+JOBS ?= $(shell nproc)
+RUN_DIR := build/run
+TEST_DIR := build/test
+BENCH_DIR := build/bench
+ARGS ?=
+
+.PHONY: run test bench deps clean
+
+run: deps
+	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONARK_TESTS=OFF
+	cmake --build $(RUN_DIR) -j$(JOBS) --target tonark
+	$(RUN_DIR)/tonark $(ARGS)
+
+# Tests run with AddressSanitizer and UndefinedBehaviorSanitizer, in a build
+# folder of their own.
+test: deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DTONARK_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j$(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j$(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTONARK_TESTS=OFF -DTONARK_BENCH=ON
+	cmake --build $(BENCH_DIR) -j$(JOBS)
+	for b in $(BENCH_DIR)/bench_*; do $$b; done
+
+deps:
+	scripts/install-deps
+
+clean:
+	rm -rf build
