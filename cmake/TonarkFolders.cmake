@@ -34,7 +34,12 @@ function(tonark_folder_tests name)
                              ${PROJECT_SOURCE_DIR}/tests)
   # Objects of an object library reach only its direct consumers, so every
   # folder below is linked by name.
-  foreach(folder IN ITEMS ${name} ${TONARK_DEPS_${name}})
+  set(folders ${name} ${TONARK_DEPS_${name}})
+  if(name IN_LIST TONARK_APP_FOLDERS)
+    list(APPEND folders ${TONARK_APP_FOLDERS})
+    list(REMOVE_DUPLICATES folders)
+  endif()
+  foreach(folder IN LISTS folders)
     if(TARGET tonark_${folder})
       target_link_libraries(${name}_tests PRIVATE tonark_${folder})
     endif()

@@ -1,0 +1,58 @@
+// The one in-memory record of the current experiment: measured pairs, memo,
+// fitted parameters and the flags that tell the work functions what it holds.
+#pragma once
+
+#include <array>
+
+#include "format/text.h"
+#include "model/model_parameters.h"
+
+namespace tonark {
+
+inline constexpr int kMaxPoints = 50;
+inline constexpr int kMemoLines = 7;
+inline constexpr int kMemoLineBytes = 40;
+inline constexpr int kFileNameBytes = 12;
+
+enum FitStatus : int { kFitConverged = 0, kFitNotConverged = 1, kFitFailed = 2 };
+
+using MemoLine = FixedText<kMemoLineBytes>;
+using Memo = std::array<MemoLine, kMemoLines>;
+
+// The 12-byte file name is all NUL bytes until the first load or save.
+struct FileName {
+  std::array<char, kFileNameBytes> bytes{};
+  std::string_view view() const { return std::string_view(bytes.data(), bytes.size()); }
+  void Assign(std::string_view name) {
+    bytes.fill(' ');
+    for (std::size_t i = 0; i < bytes.size() && i < name.size(); ++i) bytes[i] = name[i];
+  }
+  friend bool operator==(const FileName&, const FileName&) = default;
+};
+
+struct DataSet {
+  std::array<double, kMaxPoints> exposures{};  // relative exposures, never logarithms
+  std::array<double, kMaxPoints> densities{};
+  int pointCount = 0;
+  ModelParameters parameters;
+  double fogDensity = 0.0;
+  Memo memo;
+  int fitStatus = kFitNotConverged;
+  int modified = 1;  // 1 = changed since the last load or save
+  FileName fileName;
+
+  // Derived states, tested the same way everywhere.
+  bool ParametersComputed() const { return parameters.amplitude != 0.0; }
+  bool ParametersOnly() const { return exposures[0] == 0.0; }
+
+  // The start-up state of every field but the file name.
+  void Reset() {
+    FileName keep = fileName;
+    *this = DataSet{};
+    fileName = keep;
+  }
+
+  friend bool operator==(const DataSet&, const DataSet&) = default;
+};
+
+}  // namespace tonark
