@@ -1,0 +1,12 @@
+// The help file TONARK.HLP as built from assets/help, carried inside the
+// program so that it can be installed into the program's home on first start.
+#pragma once
+
+#include <string_view>
+
+namespace tonark {
+
+// The whole file, byte for byte: Shift-JIS, 80 bytes a line with CR LF.
+std::string_view BuiltHelpFile();
+
+}  // namespace tonark
