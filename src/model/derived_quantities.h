@@ -1,0 +1,75 @@
+// The sensitometric figures derived from a fitted model and the measured
+// pairs: density range, sensitivity, gradients, residuals.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "model/model_parameters.h"
+
+namespace tonark {
+
+// The reference densities of the settings, each meant above the base level.
+struct ReferenceDensities {
+  double sensitivityDensity = 1.0;
+  double averageGradientDensity1 = 2.0;
+  double averageGradientDensity2 = 0.25;
+};
+
+struct DerivedQuantities {
+  double dmin = 0.0;
+  double dmax = 0.0;             // 3 A + DMIN
+  double averageGradient = 0.0;  // 0.0 when not computable
+  double maximumGradient = 0.0;  // largest magnitude, with its sign
+  double sensitivity = 0.0;      // 1 / exposure at the sensitivity density; 0.0 when not computable
+  double exposureAtDensityOne = 0.0;
+  double sumOfSquares = 0.0;
+  double standardDeviation = 0.0;
+  // False when there are eight pairs or fewer (possible only with a hand-made
+  // data file): the standard deviation is then undefined and left at 0.0.
+  bool standardDeviationDefined = false;
+};
+
+struct MaximumGradient {
+  double exposureAtMaximum = 0.0;
+  double densityAtMaximum = 0.0;
+  double maximumGradient = 0.0;
+};
+
+// Sum over the pairs of (density - ModelDensity)^2, in the reporting form.
+double ResidualSumOfSquares(std::span<const double> exposures, std::span<const double> densities,
+                            int pointCount, const ModelParameters& parameters);
+
+// Bisection on the exposure for ModelDensity(E) = targetDensity, to a
+// relative width of 1e-5 in at most 50 halvings; 0.0 when that is not
+// reached. Without a crossing it ends at the upper end of the interval.
+double ExposureAtDensity(const ModelParameters& parameters, double targetDensity,
+                         double lowExposure, double highExposure);
+
+// The steepest gradient: a sign change of the curvature is searched in each
+// third (in log exposure) of the interval, and of the three candidates the
+// one with the largest gradient magnitude wins (the middle third first on a
+// tie, then the upper, then the lower).
+MaximumGradient FindMaximumGradient(const ModelParameters& parameters, double lowExposure,
+                                    double highExposure);
+
+// DMIN, DMAX, average and maximum gradient and sensitivity over the range of
+// the measured exposures (first to last pair, the table being sorted). The
+// other fields stay 0.0. Without a positive exposure range everything but
+// DMIN and DMAX is 0.0.
+DerivedQuantities ComputeDerivedQuantities(std::span<const double> exposures, int pointCount,
+                                           const ModelParameters& parameters, double fogDensity,
+                                           const ReferenceDensities& references);
+
+// sqrt(sumOfSquares / (N - 8)); nothing when N <= 8.
+std::optional<double> StandardDeviation(double sumOfSquares, int pointCount);
+
+// Everything the report shows: ComputeDerivedQuantities plus the exposure at
+// density 1.0 (absolute, not above the base), the residual sum of squares
+// and the standard deviation.
+DerivedQuantities ComputeReportQuantities(std::span<const double> exposures,
+                                          std::span<const double> densities, int pointCount,
+                                          const ModelParameters& parameters, double fogDensity,
+                                          const ReferenceDensities& references);
+
+}  // namespace tonark
