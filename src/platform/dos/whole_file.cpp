@@ -1,0 +1,141 @@
+#include "platform/dos/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/file_view.h"
+
+namespace tonark {
+namespace {
+
+std::string FolderOf(const std::string& hostPath) {
+  std::size_t slash = hostPath.rfind('/');
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// A new hidden file in `folder` for writing; its name is returned in `name`.
+int CreateTemporary(const std::string& folder, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = folder + (folder == "/" ? "" : "/") + ".tonark-" + std::to_string(getpid()) + "-" +
+           std::to_string(FileView().temporaryCount++) + ".tmp";
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // best effort: the rename is already done
+  close(fd);
+}
+
+}  // namespace
+
+FileBytes ReadWholeFile(std::string_view dosPath, std::size_t maxBytes) {
+  FileBytes result;
+  ResolvedPath resolved = ResolveDosPath(dosPath);
+  if (resolved.error != 0 || !resolved.exists) {
+    result.error = resolved.error != 0 ? resolved.error : kDosFileNotFound;
+    return result;
+  }
+  // Not blocking on open: a name may lead to a pipe or a device.
+  int fd = open(resolved.hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    result.error = DosErrorFromErrno(errno);
+    return result;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    result.error = kDosAccessDenied;
+    return result;
+  }
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    close(fd);
+    result.error = kDosNotEnoughMemory;
+    return result;
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      result.error = DosErrorFromErrno(errno);
+      break;
+    }
+    if (got == 0) break;
+    result.bytes.append(buffer, static_cast<std::size_t>(got));
+    if (result.bytes.size() > maxBytes) {  // the file grew while we read it
+      result.error = kDosNotEnoughMemory;
+      break;
+    }
+  }
+  close(fd);
+  if (result.error != 0) result.bytes.clear();
+  return result;
+}
+
+int WriteWholeFile(std::string_view dosPath, std::string_view bytes) {
+  ResolvedPath resolved = ResolveDosPath(dosPath);
+  if (resolved.error != 0) return resolved.error;
+  std::string target = resolved.hostPath;
+  struct stat old {};
+  if (resolved.exists) {
+    // Through a symbolic link, the file it points to is replaced, not the link.
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(target.c_str(), nullptr),
+                                                     &std::free);
+    if (!real || stat(real.get(), &old) != 0) return kDosAccessDenied;
+    if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return kDosAccessDenied;
+    target = real.get();
+  } else if (resolved.isRoot || !resolved.creatable) {
+    return kDosPathNotFound;
+  }
+  std::string temporary;
+  int fd = CreateTemporary(FolderOf(target), temporary);
+  if (fd < 0) return DosErrorFromErrno(errno, true);
+  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  int failure = ok ? 0 : errno;
+  if (ok && resolved.exists) {
+    ok = fchmod(fd, old.st_mode & 07777) == 0;
+    if (!ok) failure = errno;
+    // Keep the owner when an administrator saves a user's file; this may be
+    // refused, and then the file belongs to whoever saved it.
+    if (ok && fchown(fd, old.st_uid, old.st_gid) != 0) failure = 0;
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    failure = errno;
+  }
+  if (!ok) {
+    unlink(temporary.c_str());
+    return failure == 0 ? kDosGeneralFailure : DosErrorFromErrno(failure);
+  }
+  SyncFolder(FolderOf(target));
+  return kDosOk;
+}
+
+}  // namespace tonark

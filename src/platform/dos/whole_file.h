@@ -1,0 +1,33 @@
+// Reading and writing a whole file by its DOS path ("A:\TONARK.DEF",
+// "C:\SAMPLE.TNK"): the way the data file, the settings file and the help
+// file reach the disk.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tonark {
+
+// Files larger than this are refused with 8 (not enough memory): a data or
+// settings file is a few kilobytes, and a name typed by mistake must not
+// fill the memory.
+inline constexpr std::size_t kMaxWholeFileBytes = 16 * 1024 * 1024;
+
+struct FileBytes {
+  int error = 0;      // 0, or the DOS code: 2, 3, 5 (a folder or a device), 8, 15
+  std::string bytes;  // the file's contents when error is 0
+};
+
+// Reads an existing regular file. Never creates anything.
+FileBytes ReadWholeFile(std::string_view dosPath, std::size_t maxBytes = kMaxWholeFileBytes);
+
+// Replaces or creates the file with `bytes`, all or nothing: the bytes go to
+// a new hidden file beside the old one, which is renamed over it only when
+// every byte is on the disk. On failure the old file is as it was and the new
+// file is removed. An existing file keeps its permissions; a read-only file
+// (no write permission for its owner) is refused with 5, as the old system
+// refused a file with the read-only attribute. Returns 0 or the DOS code.
+int WriteWholeFile(std::string_view dosPath, std::string_view bytes);
+
+}  // namespace tonark
