@@ -1,18 +1,63 @@
 // tonark: the program's entry point. Everything else is in the library.
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/dos/embedded_help.h"
+#include "platform/dos/file_view.h"
+#include "platform/home.h"
+#include "shell/options.h"
+
+namespace {
+
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "tonark: %s\n", message.c_str());
+  return status;
+}
+
+// The program's home (drive A:, created on first start, with the help file
+// put into it), the start folder (C:) and the --drive folders; the argument
+// text for GetCommandLine. Returns 0 or the exit status.
+int SetUpFiles(const tonark::ProgramOptions& options) {
+  std::string home =
+      tonark::ChooseHomeFolder(options.home, tonark::HomeEnvironment::FromProcess());
+  if (std::string error = tonark::CreateHomeFolder(home); !error.empty()) return Fail(error, 1);
+  std::error_code error;
+  std::filesystem::path start = std::filesystem::current_path(error);
+  if (error) return Fail("the current folder is not usable (" + error.message() + ")", 1);
+  std::string problem = tonark::ConfigureDrives(home, start.string(), options.drives);
+  if (!problem.empty()) return Fail(problem, 2);
+  if (tonark::InstallHelpFile(tonark::EmbeddedHelpFile()) == tonark::HelpInstall::kFailed) {
+    std::fprintf(stderr, "tonark: could not put TONARK.HLP into %s; help is not available\n",
+                 home.c_str());
+  }
+  tonark::FileView().argumentText = options.argumentText;
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("tonark 0.1");
-      return 0;
-    }
+  tonark::ParsedOptions parsed = tonark::ParseCommandLine(argc, argv);
+  if (!parsed.ok) return Fail(parsed.error + " (see tonark --help)", 2);
+  const tonark::ProgramOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(tonark::HelpText().c_str(), stdout);
+    return 0;
   }
-  std::puts(
-      "usage: tonark [COLOUR [STYLE]] [options]\n"
-      "\n"
-      "  --help       this text\n"
-      "  --version    the program's version\n");
+  if (options.version) {
+    std::fputs(tonark::VersionText().c_str(), stdout);
+    return 0;
+  }
+  if (int status = SetUpFiles(options); status != 0) return status;
+
+  if (options.batch.kind != tonark::BatchRequest::Kind::kNone) {
+    // Seam for the batch commands: RunBatchCommand (shell/options.h).
+    return Fail("the batch commands fit and report are not yet available", 2);
+  }
+
+  // Seam for the interactive program (window or headless run).
+  std::fputs(tonark::HelpText().c_str(), stdout);
   return 0;
 }

@@ -1,0 +1,39 @@
+// The program's home: the host folder that is drive A:, where TONARK.DEF
+// and TONARK.HLP live. Chosen from --home DIR, else $TONARK_HOME, else
+// $XDG_DATA_HOME/tonark, else ~/.local/share/tonark; created on first start.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tonark {
+
+// The environment values the choice depends on ("" when unset).
+struct HomeEnvironment {
+  std::string tonarkHome;   // $TONARK_HOME
+  std::string xdgDataHome;  // $XDG_DATA_HOME
+  std::string userHome;     // $HOME, else the password database
+  static HomeEnvironment FromProcess();
+};
+
+// The home folder to use; "" when none can be named (no --home and no
+// user folder at all).
+std::string ChooseHomeFolder(const std::string& explicitHome, const HomeEnvironment& environment);
+
+// Creates the folder (and its parents) if it is missing. Returns "" or a
+// message for the user.
+std::string CreateHomeFolder(const std::string& folder);
+
+enum class HelpInstall {
+  kPresent,       // A:\TONARK.HLP was there already; it is never replaced
+  kInstalled,     // the built-in help file was written
+  kNotBuiltIn,    // this build carries no help file
+  kFailed,        // writing it failed (the program runs without help)
+};
+
+// Puts the built-in help file into drive A: when it has none. The drives
+// must be configured. `helpBytes` is the built-in file (EmbeddedHelpFile()
+// in the program).
+HelpInstall InstallHelpFile(std::string_view helpBytes);
+
+}  // namespace tonark

@@ -1,0 +1,270 @@
+#include "shell/options.h"
+
+#include <charconv>
+
+namespace tonark {
+namespace {
+
+constexpr int kMaxScale = 8;
+constexpr int kComChannels = 3;
+constexpr long kMaxSpeed = 1000000;
+
+bool ParseNumber(std::string_view text, long& value) {
+  if (text.empty()) return false;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// Options that take a value, as "--name VALUE" or "--name=VALUE".
+bool TakesValue(std::string_view name) {
+  for (std::string_view known :
+       {"--keys", "--dump", "--png", "--scale", "--home", "--drive", "--com", "--printer"}) {
+    if (name == known) return true;
+  }
+  return false;
+}
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  ParsedOptions Run() {
+    std::vector<std::string> positionals;
+    bool optionsEnded = false;
+    for (index_ = 0; index_ < arguments_.size() && result_.ok; ++index_) {
+      const std::string& argument = arguments_[index_];
+      if (!optionsEnded && argument == "--") {
+        optionsEnded = true;
+      } else if (!optionsEnded && argument.starts_with("--")) {
+        Option(argument);
+      } else if (!optionsEnded && argument == "-o" && IsBatch(positionals)) {
+        if (index_ + 1 >= arguments_.size()) return Fail("-o needs a file name");
+        output_ = arguments_[++index_];
+        outputGiven_ = true;
+      } else {
+        positionals.push_back(argument);
+      }
+    }
+    if (result_.ok) Finish(positionals);
+    return result_;
+  }
+
+ private:
+  static bool IsBatch(const std::vector<std::string>& positionals) {
+    return !positionals.empty() && (positionals[0] == "fit" || positionals[0] == "report");
+  }
+
+  ParsedOptions Fail(const std::string& message) {
+    if (result_.ok) {
+      result_.ok = false;
+      result_.error = message;
+    }
+    return result_;
+  }
+
+  void Option(const std::string& argument) {
+    std::size_t equals = argument.find('=');
+    std::string name = argument.substr(0, equals);
+    std::string value;
+    if (TakesValue(name)) {
+      if (equals != std::string::npos) {
+        value = argument.substr(equals + 1);
+      } else if (index_ + 1 < arguments_.size()) {
+        value = arguments_[++index_];
+      } else {
+        Fail(name + " needs a value");
+        return;
+      }
+      if (value.empty()) {
+        Fail(name + " needs a value");
+        return;
+      }
+    } else if (equals != std::string::npos) {
+      Fail(name + " takes no value");
+      return;
+    }
+    ProgramOptions& o = result_.options;
+    if (name == "--help") {
+      o.help = true;
+    } else if (name == "--version") {
+      o.version = true;
+    } else if (name == "--headless") {
+      o.headless = true;
+    } else if (name == "--json") {
+      json_ = true;
+    } else if (name == "--keys") {
+      o.keysFile = value;
+    } else if (name == "--dump") {
+      o.dumpFile = value;
+    } else if (name == "--png") {
+      o.pngFile = value;
+    } else if (name == "--home") {
+      o.home = value;
+    } else if (name == "--printer") {
+      o.printer = value;
+    } else if (name == "--scale") {
+      Scale(value);
+    } else if (name == "--drive") {
+      Drive(value);
+    } else if (name == "--com") {
+      Com(value);
+    } else {
+      Fail("unknown option " + name);
+    }
+  }
+
+  void Scale(const std::string& value) {
+    long scale = 0;
+    if (!ParseNumber(value, scale) || scale < 1 || scale > kMaxScale) {
+      Fail("--scale " + value + ": give a whole number from 1 to " + std::to_string(kMaxScale));
+      return;
+    }
+    result_.options.scale = static_cast<int>(scale);
+  }
+
+  void Drive(const std::string& value) {
+    std::vector<std::string>& drives = result_.options.drives;
+    char next = static_cast<char>('D' + drives.size());
+    if (value.size() < 3 || value[1] != '=') {
+      Fail("--drive " + value + ": write it as " + next + "=FOLDER");
+      return;
+    }
+    char letter = static_cast<char>(value[0] >= 'a' && value[0] <= 'z' ? value[0] - 32 : value[0]);
+    if (letter != next) {
+      Fail("--drive " + value + ": drives follow in order without gaps; the next one is " +
+           std::string(1, next) + ":");
+      return;
+    }
+    if (next > 'Z') {
+      Fail("--drive " + value + ": there is no drive after Z:");
+      return;
+    }
+    drives.push_back(value.substr(2));
+  }
+
+  void Com(const std::string& value) {
+    std::size_t equals = value.find('=');
+    long channel = 0;
+    if (equals == std::string::npos || !ParseNumber(value.substr(0, equals), channel) ||
+        channel < 1 || channel > kComChannels || equals + 1 >= value.size()) {
+      Fail("--com " + value + ": write it as N=DEVICE[:SPEED] with N from 1 to 3");
+      return;
+    }
+    ComMapping mapping;
+    mapping.channel = static_cast<int>(channel);
+    mapping.device = value.substr(equals + 1);
+    std::size_t colon = mapping.device.rfind(':');
+    if (colon != std::string::npos) {
+      long speed = 0;
+      if (!ParseNumber(mapping.device.substr(colon + 1), speed) || speed < 1 ||
+          speed > kMaxSpeed || colon == 0) {
+        Fail("--com " + value + ": the speed after ':' must be a number of bits per second");
+        return;
+      }
+      mapping.speed = static_cast<int>(speed);
+      mapping.device.resize(colon);
+    }
+    for (const auto& known : result_.options.comPorts) {
+      if (known.channel == mapping.channel) {
+        Fail("--com " + value + ": channel " + std::to_string(channel) + " is given twice");
+        return;
+      }
+    }
+    result_.options.comPorts.push_back(mapping);
+  }
+
+  void Finish(const std::vector<std::string>& positionals) {
+    ProgramOptions& o = result_.options;
+    if (IsBatch(positionals)) {
+      const std::string& command = positionals[0];
+      o.batch.kind = command == "fit" ? BatchRequest::Kind::kFit : BatchRequest::Kind::kReport;
+      if (positionals.size() < 2) {
+        Fail("tonark " + command + " needs a data file: tonark " + command + " FILE.TNK");
+        return;
+      }
+      if (positionals.size() > 2) {
+        Fail("tonark " + command + " takes one data file; unexpected " + positionals[2]);
+        return;
+      }
+      if (outputGiven_ && o.batch.kind == BatchRequest::Kind::kReport) {
+        Fail("-o belongs to tonark fit; tonark report writes no file");
+        return;
+      }
+      o.batch.file = positionals[1];
+      o.batch.outputFile = output_;
+      o.batch.json = json_;
+      return;
+    }
+    if (json_) {
+      Fail("--json belongs to tonark fit and tonark report");
+      return;
+    }
+    for (const auto& argument : positionals) o.argumentText += " " + argument;
+  }
+
+  const std::vector<std::string>& arguments_;
+  std::size_t index_ = 0;
+  ParsedOptions result_;
+  bool json_ = false;
+  bool outputGiven_ = false;
+  std::string output_;
+};
+
+}  // namespace
+
+ParsedOptions ParseCommandLine(const std::vector<std::string>& arguments) {
+  return Parser(arguments).Run();
+}
+
+ParsedOptions ParseCommandLine(int argc, const char* const* argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return ParseCommandLine(arguments);
+}
+
+std::string VersionText() { return "tonark 0.1\n"; }
+
+std::string HelpText() {
+  return R"(usage: tonark [COLOUR [STYLE]] [options]
+       tonark fit FILE.TNK [-o OUT.TNK] [--json]
+       tonark report FILE.TNK [--json]
+
+Sensitometry of photographic and X-ray film: characteristic curves, the
+eight-parameter model fit, reports, plots and .TNK data files.
+
+Start-up numbers (also written /4/1):
+  COLOUR              highlight colour of the menus, 1-7 (0 or none: 4, green)
+  STYLE               1 for the other screen style
+
+Options:
+  --headless          run without a window (with --keys, for tests and scripts)
+  --keys FILE         type the keys of a key script, then end
+  --dump FILE         write the screen as text (UTF-8) when the program ends
+  --png FILE          write a picture of the screen when the program ends
+  --scale N           window scale, 1-8 (default 2)
+  --home DIR          the program's home, drive A: (default $TONARK_HOME,
+                      else ~/.local/share/tonark); holds TONARK.DEF and TONARK.HLP
+  --drive X=DIR       one more drive: D: first, then E:, ... in order
+  --com N=DEV[:SPEED] serial channel N (1-3) on a host device, e.g. 1=/dev/ttyUSB0:9600
+  --printer TARGET    printer: a device, "|command" or a folder (default: spool/ in the home)
+  --help              this text
+  --version           the program's version
+
+Batch commands (host file names):
+  fit FILE.TNK        fit the model and print the report
+    -o OUT.TNK        also write the data set with its parameters
+  report FILE.TNK     print the report of a file that carries parameters
+    --json            print the results as JSON instead
+
+Drives: A: the program's home, B: the host's root /, C: the folder tonark was
+started in (the current drive), D: onwards from --drive.
+
+Keys of the window:
+  Esc ESC    Enter RET    Backspace BS    Tab TAB    Insert INS    Delete DEL
+  PageDown ROLL UP    PageUp ROLL DOWN    arrows     Home CLR
+  F1 or End HELP      F12 or Print COPY   Pause STOP
+  Shift gives SHIFT, Ctrl gives CTRL.
+)";
+}
+
+}  // namespace tonark

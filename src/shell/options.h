@@ -1,0 +1,68 @@
+// The program's command line:
+//   tonark [COLOUR [STYLE]] [options]        the interactive program
+//   tonark fit FILE.TNK [-o OUT.TNK] [--json]
+//   tonark report FILE.TNK [--json]
+// Options beginning with "--" belong to the new platform and are taken out
+// first; what is left becomes the argument text the old program read its two
+// start-up numbers from (" /3/1" as well as " 3 1").
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tonark {
+
+// A serial channel mapped to a host device: --com N=DEV[:speed].
+struct ComMapping {
+  int channel = 0;    // 1 to 3
+  std::string device;
+  int speed = 0;      // bits per second; 0 when not given
+};
+
+// The batch forms, handed to RunBatchCommand (below).
+struct BatchRequest {
+  enum class Kind { kNone, kFit, kReport };
+  Kind kind = Kind::kNone;
+  std::string file;        // host path of the data file
+  std::string outputFile;  // -o: host path of the fitted data file; "" for none
+  bool json = false;
+};
+
+struct ProgramOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string keysFile;   // --keys: key script
+  std::string dumpFile;   // --dump: text dump of the screen at the end
+  std::string pngFile;    // --png: picture of the screen at the end
+  int scale = 2;          // --scale: window scale
+  std::string home;       // --home: the program's home (drive A:); "" = default
+  std::vector<std::string> drives;  // --drive D=DIR, E=DIR, ...: host folders from D: on
+  std::vector<ComMapping> comPorts;
+  std::string printer;    // --printer: device, "|command" or folder; "" = default
+  // The argument text as the old system passed it: one blank and the
+  // remaining arguments joined by blanks ("" when there are none).
+  std::string argumentText;
+  BatchRequest batch;
+};
+
+struct ParsedOptions {
+  bool ok = true;
+  std::string error;  // what was wrong, for stderr, when !ok
+  ProgramOptions options;
+};
+
+ParsedOptions ParseCommandLine(const std::vector<std::string>& arguments);
+ParsedOptions ParseCommandLine(int argc, const char* const* argv);
+
+// The text of --help: every option and the keys of the window.
+std::string HelpText();
+std::string VersionText();
+
+// Runs a batch command with the drives already set up (A: is the home, so
+// A:\TONARK.DEF holds the settings); returns the exit status. Defined by
+// the batch command's own file, which the entry point calls.
+int RunBatchCommand(const BatchRequest& request);
+
+}  // namespace tonark
