@@ -1,0 +1,55 @@
+// The one-line field editor behind every value the user types, and the
+// numeric editors above it that show a value through an edit descriptor,
+// let the user change its text and store the accepted value back.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tonark {
+
+// Field kinds: k = |kind| - 10 when |kind| >= 10, else |kind|.
+//   1 integer characters, 2 real-number characters (e stored as E),
+//   3 file-name characters (a-z typed as A-Z), 4 any byte 0x20..0x7E,
+//   anything else free text (two-byte Shift-JIS characters included).
+// |kind| >= 10 starts the cursor at the first column instead of after the
+// text; kind < 0 shows the field in reverse video while it is edited.
+inline constexpr int kFieldInteger = 1;
+inline constexpr int kFieldReal = 2;
+inline constexpr int kFieldFileName = 3;
+inline constexpr int kFieldAscii = 4;
+inline constexpr int kFieldFreeText = 5;
+inline constexpr int kFieldCursorAtStart = 10;
+
+// The kind class k of a field kind.
+int FieldKindClass(int kind);
+
+struct FieldExit {
+  // The key that ended the editing: RET, ESC, TAB, ROLL UP, ROLL DOWN, UP,
+  // DOWN, HELP, or INS, DEL, LEFT, RIGHT held with SHIFT. RET comes back as
+  // -RET when nothing was changed, and as 0 when the field is empty.
+  int key = 0;
+  int shift = 0;  // 0 none, 1 SHIFT, 2 CTRL, as read with the key
+};
+
+// Edits text[0..width) at screen row/column (1-based) until a key with a
+// meaning outside the field. Draws only in the field's cells and the one
+// after them; restores the text window and colour it found.
+FieldExit EditField(int row, int column, std::span<char> text, int width, int kind);
+
+// The numeric editors: the value is shown through the descriptor ("(F6.3)",
+// "(I4)", "(1PE10.3)"), edited, checked and, on RET, replaced and shown in
+// its canonical form. They return RET (value replaced), ESC, UP or DOWN
+// (value unchanged; TAB comes back as DOWN). Anything else, an invalid
+// number included, keeps them editing.
+int EditRealField(int row, int column, double& value, std::string_view descriptor);
+int EditSingleField(int row, int column, float& value, std::string_view descriptor);
+int EditIntegerField(int row, int column, std::int32_t& value, std::string_view descriptor);
+
+// Writes value through the descriptor, without trailing blanks, at
+// row/column in the given colour and attribute code.
+void ShowNumber(int row, int column, std::string_view descriptor, double value, int colour,
+                int attr);
+
+}  // namespace tonark
