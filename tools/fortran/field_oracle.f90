@@ -40,7 +40,6 @@ program field_oracle
       write (text(1:n), fmt, iostat=ios) ival
       write (*, '(A)') '|' // text(1:n) // '|'
     case ('R', 'K')
-      p3 = p2 + index(line(p2+1:), '|', back=.false.)
       p3 = index(line, '|', back=.true.)
       text = line(p2+1:p3-1)
       n = p3 - p2 - 1
