@@ -60,7 +60,7 @@ class KeyScriptPlayer {
   // One poll of the keyboard (see InputNeed): appends the events to `events`.
   Poll Next(InputNeed need, std::vector<KeyEvent>& events);
 
-  bool UsedUp() const { return next_ >= steps_.size() && held_ == 0; }
+  bool UsedUp() const { return next_ >= steps_.size() && heldCode_ == 0; }
 
  private:
   std::vector<KeyScriptStep> steps_;
