@@ -48,8 +48,10 @@ function(tonark_folder_tests name)
   target_compile_definitions(${name}_tests PRIVATE
     TONARK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     TONARK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # A plain path, not $<TARGET_FILE:tonark>: that would make every folder's
+  # tests wait for the whole program to build.
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TONARK_BINARY=$<TARGET_FILE:tonark>")
+    PROPERTIES ENVIRONMENT "TONARK_BINARY=${PROJECT_BINARY_DIR}/tonark")
 endfunction()
 
 # tests/program/*.cpp runs the tonark executable end to end.
