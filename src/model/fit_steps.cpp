@@ -59,9 +59,8 @@ int SolveDampedStep(const NormalEquations& equations, double lambda, FitVector& 
 TrialDecision JudgeTrial(double savedSum, double trialSum, double lambda, int iteration) {
   const double ratio = trialSum / savedSum;
   if (ratio > kRejectionRatio) return {TrialVerdict::kReject, kDampingIncrease * lambda};
-  // A sum of exactly 0 cannot improve: it ends the fit instead of dividing by it.
   const double relativeChange =
-      trialSum == 0.0 ? 0.0 : std::fabs(trialSum - savedSum) / trialSum;
+      trialSum <= kNegligibleSum ? 0.0 : std::fabs(trialSum - savedSum) / trialSum;
   if (iteration >= kIterationLimit) return {TrialVerdict::kLimitReached, lambda};
   if (relativeChange <= kConvergenceTolerance) return {TrialVerdict::kConverged, lambda};
   const double next = ratio > 1.0 ? kDampingIncrease * lambda : kDampingDecrease * lambda;

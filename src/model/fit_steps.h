@@ -19,6 +19,10 @@ inline constexpr double kDampingDecrease = 0.1;        // lambda after a better 
 inline constexpr double kRejectionRatio = 10.0;        // new/old sum above this: retry with more damping
 inline constexpr double kConvergenceTolerance = 1e-8;  // |S_new - S_old| / S_new
 inline constexpr int kIterationLimit = 300;
+// A sum of squares this small means residuals of 1e-13 or less: the curve is
+// met to rounding, and the relative change of sums at that level is noise
+// that would keep an exact fit from ever converging.
+inline constexpr double kNegligibleSum = 1e-24;
 
 // Jacobian of the fit form and residuals (measured - fit-form density) at
 // every pair; rows beyond the pair count are not used.
@@ -62,9 +66,9 @@ struct TrialDecision {
 
 // The tests on a trial point, in the order that matters: rejection first,
 // then the iteration limit (a point that converges at the last iteration is
-// still reported as not converged), then convergence. savedSum is never 0
-// here (the fit ends as soon as a sum reaches 0); a trial sum of exactly 0
-// counts as converged.
+// still reported as not converged), then convergence. savedSum is never
+// negligible here (the fit ends as soon as a sum is); a negligible trial sum,
+// 0 included, counts as converged instead of being divided by.
 TrialDecision JudgeTrial(double savedSum, double trialSum, double lambda, int iteration);
 
 }  // namespace tonark
