@@ -1,0 +1,38 @@
+// The values that stay the same from one experiment to the next, in the order
+// of the settings file TONARK.DEF. The main program owns one record for the
+// whole run; every member's initial value is its default.
+#pragma once
+
+#include "format/text.h"
+
+namespace tonark {
+
+inline constexpr int kDataDirectoryBytes = 40;
+
+struct SerialPortSettings {
+  int channel = 1;  // 1 to 3
+  int speed = 2400;  // bits per second
+  int dataBits = 8;  // 7 or 8
+  int stopBits = 1;  // 1 or 2
+  int parity = 0;    // 0 none, 1 odd, 2 even
+
+  friend bool operator==(const SerialPortSettings&, const SerialPortSettings&) = default;
+};
+
+struct SettingsRecord {
+  double averageGradientDensity1 = 2.0;  // above the base density
+  double averageGradientDensity2 = 0.25;
+  double sensitivityDensity = 1.0;
+  FixedText<kDataDirectoryBytes> dataDirectory;  // blank = the current directory
+  int paperSize = 1;                              // 1 A4, 2 A3, 3 B5, 4 B4, 5 B3
+  float characterSize = 2.5f;
+  int lineTypeLabel = 1;  // 1 = every plotted curve gets a legend entry
+  int printerModel = 0;   // 0 NEC PC-PR class, 1 ESC/P class
+  float markerSize = 0.6f;
+  SerialPortSettings plotterPort{1, 2400, 8, 1, 0};
+  SerialPortSettings densitometerPort{2, 300, 8, 1, 0};
+
+  friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
+};
+
+}  // namespace tonark
