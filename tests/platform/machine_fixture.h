@@ -1,0 +1,81 @@
+// A freshly reset machine with a 20-row screen, driven by a key script on
+// the headless back end, and a back end that hands out prepared events for
+// the cases a script cannot express (two keys at once, a mouse).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "format/sjis.h"
+#include "platform/backend/headless.h"
+#include "platform/key_script.h"
+#include "platform/machine.h"
+#include "platform/text_dump.h"
+#include "platform/text_screen.h"
+
+namespace tonark::testing {
+
+// Each CollectInput hands out the next prepared batch; when none is left the
+// input has ended.
+class EventBackend : public Backend {
+ public:
+  std::deque<std::vector<KeyEvent>> batches;
+  bool mouse = false;
+  int collects = 0;
+
+  void Present(const MachineState&) override {}
+  InputStatus CollectInput(InputNeed, std::vector<KeyEvent>& events) override {
+    ++collects;
+    if (batches.empty()) return InputStatus::kEnded;
+    events = std::move(batches.front());
+    batches.pop_front();
+    return InputStatus::kOk;
+  }
+  void Sound(bool) override {}
+  void Sleep(int) override {}
+  std::int64_t Now_ms() override { return 0; }
+  int TimeOfDaySeconds() override { return 0; }
+  bool HasMouse() override { return mouse; }
+};
+
+class MachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetBackend(nullptr);
+    ResetMachine();
+    InitScreen(20);
+  }
+  void TearDown() override { SetBackend(nullptr); }
+
+  // Attaches the headless back end playing `script`.
+  void Play(std::string_view script) {
+    KeyScriptParse parse = ParseKeyScript(script);
+    ASSERT_TRUE(parse.ok) << parse.error;
+    headless_ = std::make_unique<HeadlessBackend>(std::move(parse.steps));
+    SetBackend(headless_.get());
+  }
+  void Feed(std::deque<std::vector<KeyEvent>> batches, bool mouse = false) {
+    events_.batches = std::move(batches);
+    events_.mouse = mouse;
+    SetBackend(&events_);
+  }
+
+  static std::string Row(int row) { return TextDumpRow(Machine(), row); }
+  // A row's first n columns.
+  static std::string RowStart(int row, std::size_t n) { return Row(row).substr(0, n); }
+  static std::pair<int, int> Cursor() {
+    const TextState& t = Machine().text;
+    return {t.cursorRow + 1, t.cursorColumn + 1};
+  }
+  static const TextCell& Cell(int row, int col) { return Machine().text.plane.At(row, col); }
+  static std::string Sjis(std::string_view utf8) { return ToSjis(utf8); }
+
+  std::unique_ptr<HeadlessBackend> headless_;
+  EventBackend events_;
+};
+
+}  // namespace tonark::testing
