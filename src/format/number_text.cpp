@@ -1,5 +1,6 @@
 #include "format/number_text.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -37,8 +38,10 @@ FieldLayout ParseEditDescriptor(std::string_view descriptor) {
     char letter;
     int kind;
   } kLetters[] = {{'I', 1}, {'E', 2}, {'F', 2}, {'A', 5}};
+  std::string upper(descriptor);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (const auto& entry : kLetters) {
-    std::size_t p = descriptor.find(entry.letter);
+    std::size_t p = upper.find(entry.letter);
     if (p == std::string_view::npos) continue;
     FieldLayout layout;
     layout.kind = entry.kind;

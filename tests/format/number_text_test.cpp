@@ -14,7 +14,7 @@ TEST(NumberText, ParseEditDescriptor) {
     int kind, width, decimals;
   } cases[] = {
       {"(F6.3)", 2, 6, 3}, {"(1PE10.3)", 2, 10, 3}, {"(I4)", 1, 4, 0},
-      {"(A40)", 5, 40, 0}, {"(F5.2)", 2, 5, 2},     {"(3X)", 0, 0, 0},
+      {"(A40)", 5, 40, 0}, {"(f5.2)", 2, 5, 2},     {"(3X)", 0, 0, 0},
       {"(A2,I6,I6,A1)", 1, 6, 0},  // the first I decides, whatever stands before it
   };
   for (const auto& c : cases) {
