@@ -2,9 +2,6 @@
 
 #include <charconv>
 
-#include "format/edit_descriptor.h"
-#include "format/text.h"
-#include "platform/dos/dos_services.h"
 
 namespace tonark {
 namespace {
@@ -224,35 +221,6 @@ ParsedOptions ParseCommandLine(int argc, const char* const* argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   return ParseCommandLine(arguments);
-}
-
-namespace {
-
-// (I2) from the start of `text`; missing characters are blanks, and a
-// field that is not a number gives 0, as the old program ignored read errors.
-int ReadI2(std::string_view text) {
-  std::optional<long long> value = ReadInteger(PadText(text.substr(0, 2), 2));
-  return value ? static_cast<int>(*value) : 0;
-}
-
-}  // namespace
-
-StartNumbers ReadStartNumbers(std::string_view argumentText) {
-  StartNumbers numbers;
-  // The first character is the blank between the program's name and its
-  // arguments.
-  int first = argumentText.size() > 1 ? ReadI2(argumentText.substr(1)) : 0;
-  if (first != 0) numbers.highlightColour = first;
-  std::size_t blank = argumentText.size() > 1 ? argumentText.find(' ', 1) : std::string_view::npos;
-  int second = blank == std::string_view::npos ? 0 : ReadI2(argumentText.substr(blank + 1));
-  numbers.plotMode = second == 1 ? 3 : -3;
-  return numbers;
-}
-
-StartNumbers StartNumbersFromCommandLine() {
-  FixedText<10> startArguments;
-  int length = GetCommandLine(startArguments.span());
-  return ReadStartNumbers(startArguments.view().substr(0, static_cast<std::size_t>(length)));
 }
 
 std::string VersionText() { return "tonark 0.1\n"; }

@@ -60,22 +60,6 @@ ParsedOptions ParseCommandLine(int argc, const char* const* argv);
 std::string HelpText();
 std::string VersionText();
 
-// The two start-up numbers of the old program, read from its argument text.
-struct StartNumbers {
-  int highlightColour = 4;  // first number; 4 (green) when absent or 0
-  int plotMode = -3;        // 3 when the second number is exactly 1, else -3
-};
-
-// Reads the numbers from the edited argument text (the first `length` bytes
-// that GetCommandLine gave, " 3 1" for "/3/1"): each with the descriptor
-// (I2) from the character after its separating blank; a read that fails
-// counts as 0. A single digit is read with a blank after it, so "5" is 5.
-StartNumbers ReadStartNumbers(std::string_view argumentText);
-
-// The same from the program's own command line (GetCommandLine into the
-// 10-byte text the old program kept it in).
-StartNumbers StartNumbersFromCommandLine();
-
 // Runs a batch command with the drives already set up (A: is the home, so
 // A:\TONARK.DEF holds the settings); returns the exit status. Defined by
 // the batch command's own file, which the entry point calls.
