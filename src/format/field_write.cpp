@@ -69,11 +69,11 @@ std::string WriteFixed(double value, const EditDescriptor& d) {
 std::string WriteExponent(double value, const EditDescriptor& d) {
   const int k = d.scale;
   const int significant = k > 0 ? d.decimals + 1 : d.decimals + k;
-  if (significant < 1) return Stars(d.width);
+  if (significant < 1 || k > d.decimals + 1 || significant > 100) return Stars(d.width);
   std::string digits(significant, '0');
   int exponent10 = 0;  // value = digits[0].digits[1..] x 10^exponent10
   if (value != 0.0) {
-    std::array<char, 64> buffer;
+    std::array<char, 128> buffer;
     auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
                                 std::chars_format::scientific, significant - 1);
     if (result.ec != std::errc()) return Stars(d.width);

@@ -70,6 +70,19 @@ TEST(FieldWrite, IntegersAndTexts) {
   EXPECT_EQ(WriteText("\x93\xc1\x90\xab", 4), "\x93\xc1\x90\xab");  // bytes as stored
 }
 
+TEST(FieldWrite, DescriptorsMadeByHandThatMakeNoSenseGiveAsterisks) {
+  const EditDescriptor nonsense[] = {
+      {FieldType::Exponent, 13, 2, 5},   // more digits before the point than in all
+      {FieldType::Exponent, 13, 3, -3},  // no significant digit left
+      {FieldType::Exponent, 13, 300, 0}, {FieldType::Fixed, 6, -1, 0},
+      {FieldType::Fixed, 8, 5000, 0},    {FieldType::Text, 4, 0, 0},
+  };
+  for (const auto& d : nonsense) {
+    EXPECT_EQ(WriteReal(1.5, d), std::string(d.width, '*'));
+  }
+  EXPECT_EQ(WriteReal(1.5, {FieldType::Fixed, -3, 1, 0}), "");
+}
+
 TEST(FieldWrite, RecordsThroughFormatLists) {
   // The plotter's move command and the fit progress line.
   EXPECT_EQ(WriteRecord("(A2,I6,I6,A1)", {std::string_view("PU"), 100LL, 200LL,
