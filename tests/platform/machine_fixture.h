@@ -19,19 +19,29 @@
 
 namespace tonark::testing {
 
-// Each CollectInput hands out the next prepared batch; when none is left the
-// input has ended.
+// Hands out prepared batches of events, one when the machine waits for the
+// user (kIdle); keys pressed in a batch are released at the next call, as a
+// quick press is. With deliverOnSample every call takes a batch (for mouse
+// buttons, whose release the machine samples for). When no batch is left,
+// waiting for the user ends the input.
 class EventBackend : public Backend {
  public:
   std::deque<std::vector<KeyEvent>> batches;
   bool mouse = false;
-  int collects = 0;
+  bool deliverOnSample = false;
 
   void Present(const MachineState&) override {}
-  InputStatus CollectInput(InputNeed, std::vector<KeyEvent>& events) override {
-    ++collects;
-    if (batches.empty()) return InputStatus::kEnded;
-    events = std::move(batches.front());
+  InputStatus CollectInput(InputNeed need, std::vector<KeyEvent>& events) override {
+    for (const KeyEvent& e : pressed_) events.push_back(KeyEvent::Release(e.code, 0));
+    pressed_.clear();
+    if (need == InputNeed::kSample && !deliverOnSample) return InputStatus::kOk;
+    if (batches.empty()) {
+      return need == InputNeed::kIdle ? InputStatus::kEnded : InputStatus::kOk;
+    }
+    for (KeyEvent& e : batches.front()) {
+      if (e.kind == KeyEvent::Kind::kPress) pressed_.push_back(e);
+      events.push_back(std::move(e));
+    }
     batches.pop_front();
     return InputStatus::kOk;
   }
@@ -40,6 +50,9 @@ class EventBackend : public Backend {
   std::int64_t Now_ms() override { return 0; }
   int TimeOfDaySeconds() override { return 0; }
   bool HasMouse() override { return mouse; }
+
+ private:
+  std::vector<KeyEvent> pressed_;
 };
 
 class MachineTest : public ::testing::Test {
@@ -61,6 +74,7 @@ class MachineTest : public ::testing::Test {
   void Feed(std::deque<std::vector<KeyEvent>> batches, bool mouse = false) {
     events_.batches = std::move(batches);
     events_.mouse = mouse;
+    events_.deliverOnSample = mouse;
     SetBackend(&events_);
   }
 
