@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "format/edit_descriptor.h"
@@ -107,6 +109,29 @@ TEST(FieldRead, HostileFieldsFailWithoutPartialReads) {
   auto tie = ReadReal("9007199254740993" + std::string(900, '0') + "1E-901", 0);
   ASSERT_TRUE(tie);
   EXPECT_EQ(*tie, 9007199254740994.0);  // the digit far behind the half still counts
+}
+
+// Loading and saving a data file or TONARK.DEF again and again must not make
+// the stored digits drift: what is read back writes the same text.
+TEST(FieldRead, RereadingWhatWasWrittenIsStable) {
+  const EditDescriptor forms[] = {{FieldType::Exponent, 13, 5, 1},
+                                  {FieldType::Fixed, 5, 2, 0},
+                                  {FieldType::Exponent, 22, 15, 0}};
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 5000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    // Every other value from all magnitudes, the rest of a film's sizes.
+    double value = i % 2 ? std::bit_cast<double>(state)
+                         : static_cast<double>(state >> 11) * 0x1p-53 * std::pow(10.0, i % 13 - 6);
+    if (!std::isfinite(value)) continue;
+    for (const auto& form : forms) {
+      std::string text = WriteReal(value, form);
+      if (text.find('*') != std::string::npos) continue;
+      auto back = ReadReal(text, form.decimals);
+      ASSERT_TRUE(back) << text;
+      ASSERT_EQ(WriteReal(*back, form), text) << testing::Bits(value);
+    }
+  }
 }
 
 TEST(FieldRead, IntegerLimits) {
