@@ -1,0 +1,124 @@
+#include "plotdev/plot_coordinates.h"
+
+#include "platform/graphics.h"
+#include "plotdev/plot_state.h"
+#include "plotdev/plotter_form.h"
+
+namespace tonark {
+namespace {
+
+bool OnScreen() { return Plot().device == kPlotScreen; }
+
+// The graphics current point follows the pen after a clip change, as the
+// next relative stroke starts from it.
+void MoveToPen() {
+  DevicePoint p = ToDevice(Plot().penX, Plot().penY);
+  MoveTo(p.x, p.y);
+}
+
+}  // namespace
+
+void RestorePlotClip() {
+  const PlotState& s = Plot();
+  const DeviceRect& r = s.clipOn ? s.frameDevice : s.screenArea;
+  SetViewPort(r.x1, r.x2, r.y1, r.y2);
+}
+
+void SetPlotArea(float x1, float x2, float y1, float y2) {
+  EnsurePlotInitialised();
+  PlotState& s = Plot();
+  s.frame = PlotRect{x1, x2, y1, y2};
+  // The frame is converted as normalised units whatever mode is in force.
+  int mode = s.coordinateMode;
+  s.coordinateMode = kNormalisedUnits;
+  DevicePoint low = ToDevice(x1, y1);
+  DevicePoint high = ToDevice(x2, y2);
+  s.coordinateMode = mode;
+  s.frameDevice = DeviceRect{low.x, high.x, low.y, high.y};
+  s.clipOn = 1;
+  if (OnScreen()) {
+    RestorePlotClip();
+  } else {
+    PlotterWindow(s.frameDevice);
+  }
+}
+
+void SetPlotWindow(float x1, float x2, float y1, float y2) {
+  EnsurePlotInitialised();
+  PlotState& s = Plot();
+  const PlotRect& f = s.frame;
+  double sx = (static_cast<double>(x2) - x1) / (static_cast<double>(f.x2) - f.x1);
+  double sy = (static_cast<double>(y2) - y1) / (static_cast<double>(f.y2) - f.y1);
+  double width = 100.0 * s.aspect;
+  s.window.x1 = static_cast<float>(x1 - f.x1 * sx);
+  s.window.x2 = static_cast<float>(x2 + (width - f.x2) * sx);
+  s.window.y1 = static_cast<float>(y1 - f.y1 * sy);
+  s.window.y2 = static_cast<float>(y2 + (100.0 - f.y2) * sy);
+  s.coordinateMode = kUserWindow;
+}
+
+void UseNormalisedCoordinates() {
+  EnsurePlotInitialised();
+  PlotState& s = Plot();
+  if (s.coordinateMode != kUserWindow) return;
+  const PlotRect& w = s.window;
+  s.penX = static_cast<float>((s.penX - static_cast<double>(w.x1)) /
+                              (static_cast<double>(w.x2) - w.x1) * s.aspect * 100.0);
+  s.penY = static_cast<float>((s.penY - static_cast<double>(w.y1)) /
+                              (static_cast<double>(w.y2) - w.y1) * 100.0);
+  s.coordinateMode = kNormalisedUnits;
+}
+
+void UseUserCoordinates() {
+  EnsurePlotInitialised();
+  PlotState& s = Plot();
+  if (s.coordinateMode != kNormalisedUnits) return;
+  const PlotRect& w = s.window;
+  s.penX = static_cast<float>(w.x1 + s.penX / (s.aspect * 100.0) *
+                                         (static_cast<double>(w.x2) - w.x1));
+  s.penY = static_cast<float>(w.y1 + (static_cast<double>(w.y2) - w.y1) * s.penY / 100.0);
+  s.coordinateMode = kUserWindow;
+}
+
+void ClipToPlotArea() {
+  EnsurePlotInitialised();
+  PlotState& s = Plot();
+  if (s.clipOn != 0) return;
+  s.clipOn = 1;
+  if (OnScreen()) {
+    RestorePlotClip();
+    MoveToPen();
+  } else {
+    PlotterWindow(s.frameDevice);
+  }
+}
+
+void ClipToPaper() {
+  EnsurePlotInitialised();
+  PlotState& s = Plot();
+  if (s.clipOn != 1) return;
+  s.clipOn = 0;
+  if (OnScreen()) {
+    RestorePlotClip();
+    MoveToPen();
+  } else {
+    PlotterWindow(s.plotterArea);
+  }
+}
+
+int GetPlotDevice() {
+  EnsurePlotInitialised();
+  return Plot().device;
+}
+
+int GetCoordinateMode() {
+  EnsurePlotInitialised();
+  return Plot().coordinateMode;
+}
+
+PenPosition GetPenPosition() {
+  EnsurePlotInitialised();
+  return {Plot().penX, Plot().penY};
+}
+
+}  // namespace tonark

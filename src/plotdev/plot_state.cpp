@@ -1,0 +1,46 @@
+#include "plotdev/plot_state.h"
+
+#include <cmath>
+
+#include "plotdev/plot_setup.h"
+
+namespace tonark {
+namespace {
+PlotState state;
+}  // namespace
+
+PlotState& Plot() { return state; }
+
+void ResetPlotState() { state = PlotState{}; }
+
+void EnsurePlotInitialised() {
+  if (state.device == kPlotNotInitialised) InitPlot(0, 0);
+}
+
+int NearestInt(double v) { return static_cast<int>(std::lround(v)); }
+
+const DeviceRect& DeviceArea() {
+  return state.device == kPlotScreen || state.device == kPlotNotInitialised ? state.screenArea
+                                                                            : state.plotterArea;
+}
+
+double DeviceScale() {
+  const DeviceRect& area = DeviceArea();
+  return (area.y2 - area.y1) / 100.0;
+}
+
+DevicePoint ToDevice(float x, float y) {
+  const DeviceRect& area = DeviceArea();
+  if (state.coordinateMode == kUserWindow) {
+    const PlotRect& w = state.window;
+    double fx = (x - static_cast<double>(w.x1)) * (area.x2 - area.x1) /
+                    (static_cast<double>(w.x2) - w.x1) + area.x1;
+    double fy = (y - static_cast<double>(w.y1)) * (area.y2 - area.y1) /
+                    (static_cast<double>(w.y2) - w.y1) + area.y1;
+    return {NearestInt(fx), NearestInt(fy)};
+  }
+  double s = DeviceScale();
+  return {area.x1 + NearestInt(x * s), area.y1 + NearestInt(y * s)};
+}
+
+}  // namespace tonark

@@ -1,0 +1,103 @@
+// The plot layer's state: one pen plotter model shared by the screen and the
+// HP-GL plotter, with the screen layout that every menu and dialogue reads.
+#pragma once
+
+#include <array>
+
+namespace tonark {
+
+enum PlotDevice : int {
+  kPlotNotInitialised = 0,
+  kPlotScreen = 1,
+  kPlotSerialPlotter = 2,
+  kPlotParallelPlotter = 3,
+};
+
+enum CoordinateMode : int { kNormalisedUnits = 1, kUserWindow = 2 };
+
+inline constexpr int kDarkScreen = 3;
+inline constexpr int kWhitePaper = -3;
+
+// Device rectangles are x1, x2, y1, y2 as in every plot call.
+struct DeviceRect {
+  int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  friend bool operator==(const DeviceRect&, const DeviceRect&) = default;
+};
+struct PlotRect {
+  float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  friend bool operator==(const PlotRect&, const PlotRect&) = default;
+};
+
+struct SerialPlotterSettings {
+  int channel = 1;
+  int speed = 2400;
+  int dataBits = 8;
+  int stopBits = 1;
+  int parity = 0;
+};
+
+// Screen layout: the plot area and the side area in dots, the text layout of
+// the 20-row screen.
+inline constexpr DeviceRect kScreenArea{0, 486, 39, 379};
+inline constexpr DeviceRect kSideArea{489, 636, 39, 379};
+inline constexpr DeviceRect kA4PlotterArea{0, 10000, 0, 7200};
+inline constexpr int kTextRows = 20;
+inline constexpr int kMessageRow = 20;
+inline constexpr int kDotsPerTextRow = 20;
+
+struct PlotState {
+  int device = kPlotNotInitialised;
+  int screenMode = kDarkScreen;
+  int coordinateMode = kNormalisedUnits;
+  int plotPageShown = 1;  // 1 = page 1 (the plot) shown, 0 = the work page
+  int clipOn = 1;         // 1 = clipped to the plot frame
+  int penDown = 0;
+  float aspect = 486.0f / 340.0f;
+  DeviceRect screenArea = kScreenArea;
+  DeviceRect plotterArea = kA4PlotterArea;
+  DeviceRect frameDevice = kScreenArea;
+  DeviceRect sideArea = kSideArea;
+  PlotRect frame;
+  PlotRect window;
+  float penX = 0, penY = 0;
+  int penNumber = 1;
+  int screenColour = 15;
+  int lineType = 1;
+  int screenLineStyle = 10;
+  float charHeight = 3.0f;
+  float charAngle = 0.0f;
+  int charOrigin = 2;
+  SerialPlotterSettings serial;
+  std::array<char, 50> lineBuffer{};
+  // Screen layout read by the menus and dialogues.
+  std::array<int, 4> textWindow{1, 60, 2, 18};  // left, right, top, bottom
+  int textRows = kTextRows;
+  int columnWidth = 8;
+  std::array<int, 2> panelColumns{63, 79};
+  int highlightColour = 4;
+};
+
+// The one plot state of the program.
+PlotState& Plot();
+// Back to "not initialised", for tests.
+void ResetPlotState();
+// Every public plot operation starts with this: InitPlot (0, 0) when the
+// state has not been set up yet.
+void EnsurePlotInitialised();
+
+// Nearest integer, halves away from zero.
+int NearestInt(double v);
+
+// The device point of (x, y) in the current coordinate mode, on the current
+// device's drawing area.
+struct DevicePoint {
+  int x = 0, y = 0;
+  friend bool operator==(const DevicePoint&, const DevicePoint&) = default;
+};
+DevicePoint ToDevice(float x, float y);
+// The drawing area of the current device (screen dots or plotter units).
+const DeviceRect& DeviceArea();
+// Device units per normalised unit on the current device.
+double DeviceScale();
+
+}  // namespace tonark
