@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace tonark {
 namespace {
 
@@ -33,6 +35,26 @@ TEST(EditDescriptor, RefusesWhatIsNotOneUsableDescriptor) {
                        "(1P)",    "(F6.3)x"};
   for (const char* text : bad) {
     EXPECT_FALSE(ParseDescriptor(text)) << text;
+  }
+}
+
+// Random descriptor texts: the parser answers or refuses, and whatever it
+// accepts can be written with.
+TEST(EditDescriptor, RandomTextsParseCleanlyOrFail) {
+  const std::string alphabet = "()IFEAPX.,-+0123456789 ";
+  std::uint64_t state = 7;
+  for (int i = 0; i < 5000; ++i) {
+    std::string text;
+    for (int n = static_cast<int>(state % 16); n > 0; --n) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      text += alphabet[(state >> 33) % alphabet.size()];
+    }
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    if (auto items = ParseFormatList(text)) {
+      for (const auto& d : *items) {
+        EXPECT_EQ(WriteReal(-123.456, d).size(), static_cast<std::size_t>(d.width)) << text;
+      }
+    }
   }
 }
 

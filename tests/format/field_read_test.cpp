@@ -134,6 +134,28 @@ TEST(FieldRead, RereadingWhatWasWrittenIsStable) {
   }
 }
 
+// Random fields from the characters that matter: no crash, no sanitizer
+// report, and a field that reads holds only what a number may hold.
+TEST(FieldRead, RandomFieldsReadCleanlyOrFail) {
+  const std::string alphabet = " 0123456789.+-EeDdQqINFAx,\t";
+  std::uint64_t state = 99;
+  for (int i = 0; i < 5000; ++i) {
+    std::string field;
+    for (int n = static_cast<int>(state % 24); n > 0; --n) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      field += alphabet[(state >> 33) % alphabet.size()];
+    }
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    bool hasLetterOfInfOrNan = field.find_first_of("INFA") != std::string::npos;
+    if (auto value = ReadReal(field, static_cast<int>(state % 7)); value && !hasLetterOfInfOrNan) {
+      EXPECT_TRUE(std::isfinite(*value)) << '[' << field << ']';
+    }
+    if (ReadInteger(field)) {
+      EXPECT_EQ(field.find_first_not_of(" 0123456789+-"), std::string::npos) << '[' << field << ']';
+    }
+  }
+}
+
 TEST(FieldRead, IntegerLimits) {
   EXPECT_EQ(ReadInteger("9223372036854775807"), 9223372036854775807LL);
   EXPECT_EQ(ReadInteger("-9223372036854775808"), std::numeric_limits<long long>::min());
