@@ -13,6 +13,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -84,7 +85,7 @@ def real_values(desc):
         # exact ties in binary: n + 1 significant digits, the last a 5
         for j in (2, 3):
             values += [10.0 ** (digits - 1) + j + 0.5, -(10.0 ** (digits - 1) + j + 0.5)]
-    rng = random.Random(hash(desc) & 0xFFFF)
+    rng = random.Random(zlib.crc32(desc.encode()))  # the same cases on every run
     for _ in range(8):
         values.append(rng.choice((1, -1)) * 10.0 ** rng.uniform(-4, 5))
     seen = set()
