@@ -37,6 +37,10 @@ TEST_F(DosServicesTest, FreeSpaceIsASaturatedSignedNumber) {
     EXPECT_EQ(none.bytes, 0);
     EXPECT_EQ(none.error, -1);
   }
+  EXPECT_EQ(FreeBytes(70000, 512), 35840000);  // more than 65535 sectors: the full count
+  EXPECT_EQ(FreeBytes(1u << 21, 1024), 2147483647);  // 2 GiB: one byte short of it
+  EXPECT_EQ(FreeBytes(1ull << 40, 4096), 2147483647);
+  EXPECT_EQ(FreeBytes(0, 4096), 0);
 }
 
 TEST_F(DosServicesTest, OpenIsAnExistenceTestThatNeverCreates) {

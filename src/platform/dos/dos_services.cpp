@@ -58,10 +58,14 @@ DiskFree GetDiskFree(int drive) {
     result.error = -1;
     return result;
   }
-  unsigned long long bytes = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
-  constexpr auto kMost = static_cast<unsigned long long>(std::numeric_limits<std::int32_t>::max());
-  result.bytes = static_cast<std::int32_t>(std::min(bytes, kMost));
+  result.bytes = FreeBytes(info.f_bavail, info.f_frsize);
   return result;
+}
+
+std::int32_t FreeBytes(unsigned long long freeBlocks, unsigned long long blockBytes) {
+  constexpr auto kMost = static_cast<unsigned long long>(std::numeric_limits<std::int32_t>::max());
+  if (blockBytes != 0 && freeBlocks > kMost / blockBytes) return static_cast<std::int32_t>(kMost);
+  return static_cast<std::int32_t>(freeBlocks * blockBytes);
 }
 
 OpenedFile OpenFile(std::string_view name) {

@@ -29,6 +29,8 @@ struct DiskFree {
 // old result is a signed 32-bit number; larger disks report 2^31 - 1 rather
 // than a wrapped, perhaps negative, count, so "enough space" stays true.
 DiskFree GetDiskFree(int drive);
+// The free bytes of `freeBlocks` blocks of `blockBytes` each, saturated so.
+std::int32_t FreeBytes(unsigned long long freeBlocks, unsigned long long blockBytes);
 
 struct OpenedFile {
   int handle = 0;  // 0 on failure
