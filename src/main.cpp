@@ -4,9 +4,9 @@
 #include <string>
 #include <system_error>
 
-#include "platform/dos/embedded_help.h"
 #include "platform/dos/file_view.h"
 #include "platform/home.h"
+#include "shell/help_file_bytes.h"
 #include "shell/options.h"
 
 namespace {
@@ -28,7 +28,7 @@ int SetUpFiles(const tonark::ProgramOptions& options) {
   if (error) return Fail("the current folder is not usable (" + error.message() + ")", 1);
   std::string problem = tonark::ConfigureDrives(home, start.string(), options.drives);
   if (!problem.empty()) return Fail(problem, 2);
-  if (tonark::InstallHelpFile(tonark::EmbeddedHelpFile()) == tonark::HelpInstall::kFailed) {
+  if (tonark::InstallHelpFile(tonark::BuiltHelpFile()) == tonark::HelpInstall::kFailed) {
     std::fprintf(stderr, "tonark: could not put TONARK.HLP into %s; help is not available\n",
                  home.c_str());
   }

@@ -26,6 +26,3 @@ target_sources(tonark_platform PRIVATE ${TONARK_GLYPH_TABLE})
 find_package(PNG REQUIRED)
 find_package(SDL2 REQUIRED)
 target_link_libraries(tonark_platform PUBLIC PNG::PNG SDL2::SDL2)
-
-# The help file built into the program (the DOS file view installs it).
-include(${CMAKE_CURRENT_LIST_DIR}/dos/embedded_help.cmake)
