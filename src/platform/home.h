@@ -32,7 +32,7 @@ enum class HelpInstall {
 };
 
 // Puts the built-in help file into drive A: when it has none. The drives
-// must be configured. `helpBytes` is the built-in file (EmbeddedHelpFile()
+// must be configured. `helpBytes` is the built-in file (BuiltHelpFile()
 // in the program).
 HelpInstall InstallHelpFile(std::string_view helpBytes);
 
