@@ -53,6 +53,11 @@ std::string WriteFixed(double value, const EditDescriptor& d) {
   if (d.scale > 0) {
     whole += fraction.substr(0, d.scale);
     fraction.erase(0, d.scale);
+  } else if (d.scale < 0) {
+    const auto shift = static_cast<std::size_t>(-d.scale);
+    if (whole.size() < shift) whole.insert(0, shift - whole.size(), '0');
+    fraction = whole.substr(whole.size() - shift) + fraction;
+    whole.erase(whole.size() - shift);
   }
   whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
   std::string sign = std::signbit(value) ? "-" : "";

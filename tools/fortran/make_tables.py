@@ -22,7 +22,9 @@ OUT = os.path.join(ROOT, "tests", "data", "fortran")
 INTEGER_DESCRIPTORS = ["I2", "I3", "I4", "I5", "I6"]
 REAL_DESCRIPTORS = ["F4.1", "F5.1", "F5.2", "F5.3", "F6.1", "F6.2", "F6.3", "F7.3",
                     "F8.1", "F8.2", "F16.6", "F3.0", "F5.0", "E13.5", "E22.15", "E9.2",
-                    "1PE9.3", "1PE10.3", "1PE12.5", "1PE13.5", "1PE16.8", "1PE20.8"]
+                    "1PE9.3", "1PE10.3", "1PE12.5", "1PE13.5", "1PE16.8", "1PE20.8",
+                    # other scale factors, which format lists may carry
+                    "1PF7.3", "-1PF6.2", "-1PE12.4", "2PE12.4"]
 
 
 def bits(x):
