@@ -1,0 +1,62 @@
+#include "data/scale_dialogue.h"
+
+#include <string>
+
+#include "data/field_editor.h"
+#include "format/sjis.h"
+#include "model/exposure_scaling.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/sound_clock.h"
+#include "platform/text_screen.h"
+#include "plotdev/plot_state.h"
+#include "shell/screen_helpers.h"
+
+namespace tonark {
+namespace {
+
+constexpr int kPanelRow = 17;
+constexpr int kMultipleColumn = 73;
+constexpr int kMessageBeep_ms = 1500;
+
+}  // namespace
+
+ScaleDialogueState& ScaleDialogue() {
+  static ScaleDialogueState state;
+  return state;
+}
+
+void ResetScaleDialogueState() { ScaleDialogue() = ScaleDialogueState{}; }
+
+void ScaleExposures(std::span<double, kMaxPoints> exposures, ModelParameters& parameters,
+                    int& modified) {
+  DrawMenuPanel(kPanelRow, kPanelRow, 1);
+  PutText(kPanelRow, kPanelFirstColumn, TONARK_SJIS(" 倍数値  [      ]"), kWhite, 0);
+  SetAttributeArea(kPanelRow, kPanelRow, 63, 70, 0, 1, 0, 0, kWhite);
+
+  double& multiple = ScaleDialogue().exposureMultiple;
+  // Data as loaded or saved are the reference of the multiple.
+  if (modified == 0) multiple = 1.0;
+  const double old = multiple;
+  for (;;) {
+    PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
+    const int key = EditRealField(kPanelRow, kMultipleColumn, multiple, "(F6.3)");
+    if (key == kKeyEsc) break;
+    if (key != kKeyRet) continue;
+    if (!(multiple > 0.0)) {
+      // The editor has stored the refused value; the multiple in force
+      // stays, so that no later scaling divides by it.
+      multiple = old;
+      PutText(kMessageRow, 1, TONARK_SJIS("定義不可能な値です."), kRed, 0);
+      Beep(kMessageBeep_ms);
+      ClearArea(2);
+      continue;
+    }
+    const ExposureScaling scaling = RescaleExposures(exposures, parameters, old, multiple);
+    if (scaling.changed) modified = 1;
+    break;
+  }
+  ClearArea(2);
+}
+
+}  // namespace tonark
