@@ -13,6 +13,7 @@ namespace tonark {
 namespace {
 
 using testing::Curve;
+using testing::LineInLogExposure;
 using testing::kSyntheticFilm;
 using testing::SyntheticCurve;
 
@@ -103,17 +104,6 @@ TEST(FitParameters, FailsWithoutUsableStartValues) {
     EXPECT_EQ(fit.failure, c.failure) << c.name;
     EXPECT_FALSE(fit.parameters.Computed()) << c.name;
   }
-}
-
-Curve LineInLogExposure(int pairs, double zigzag) {
-  Curve curve;
-  curve.pointCount = pairs;
-  for (int i = 0; i < pairs; ++i) {
-    const double logExposure = 3.0 * i / (pairs - 1);
-    curve.exposures[i] = std::pow(10.0, logExposure);
-    curve.densities[i] = 0.1 + 0.5 * logExposure + (i % 2 == 1 ? zigzag : -zigzag);
-  }
-  return curve;
 }
 
 TEST(FitParameters, FailsWhenTheIterationBreaksDown) {

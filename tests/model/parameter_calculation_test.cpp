@@ -48,12 +48,8 @@ TEST(CalculateParameterFit, NoStartValuesClearsTheParametersButKeepsTheStatus) {
 }
 
 TEST(CalculateParameterFit, AFailedFitClearsTheParametersAndSetsStatusTwo) {
-  Curve line;  // a straight line in log exposure drives a gradation factor to 0
-  line.pointCount = 12;
-  for (int i = 0; i < line.pointCount; ++i) {
-    line.exposures[i] = std::pow(10.0, 3.0 * i / 11);
-    line.densities[i] = 0.1 + 0.5 * 3.0 * i / 11;
-  }
+  // A straight line in log exposure drives a gradation factor to 0.
+  const Curve line = testing::LineInLogExposure(12, 0.0);
   ModelParameters parameters = kEarlier;
   int fitStatus = kFitStatusConverged;
   const ParameterCalculation calculation = Calculate(line, 0.1, parameters, fitStatus);

@@ -30,4 +30,17 @@ inline Curve SyntheticCurve(const ModelParameters& parameters, int count, double
   return curve;
 }
 
+// D = 0.1 + 0.5 log10 E over three decades, with an optional zigzag of
+// +-zigzag from pair to pair.
+inline Curve LineInLogExposure(int pairs, double zigzag) {
+  Curve curve;
+  curve.pointCount = pairs;
+  for (int i = 0; i < pairs; ++i) {
+    const double logExposure = 3.0 * i / (pairs - 1);
+    curve.exposures[i] = std::pow(10.0, logExposure);
+    curve.densities[i] = 0.1 + 0.5 * logExposure + (i % 2 == 1 ? zigzag : -zigzag);
+  }
+  return curve;
+}
+
 }  // namespace tonark::testing
