@@ -66,6 +66,8 @@ double ExposureAtDensity(const ModelParameters& parameters, double targetDensity
 
 MaximumGradient FindMaximumGradient(const ModelParameters& parameters, double lowExposure,
                                     double highExposure) {
+  // The thirds are taken in log exposure.
+  if (!(lowExposure > 0.0 && highExposure > 0.0)) return {};
   const double step = std::log10(highExposure / lowExposure) / 3.0;
   const double e1 = std::pow(10.0, std::log10(lowExposure) + step);
   const double e2 = std::pow(10.0, std::log10(e1) + step);

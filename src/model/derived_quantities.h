@@ -49,7 +49,7 @@ double ExposureAtDensity(const ModelParameters& parameters, double targetDensity
 // The steepest gradient: a sign change of the curvature is searched in each
 // third (in log exposure) of the interval, and of the three candidates the
 // one with the largest gradient magnitude wins (the middle third first on a
-// tie, then the upper, then the lower).
+// tie, then the upper, then the lower). All zero without a positive range.
 MaximumGradient FindMaximumGradient(const ModelParameters& parameters, double lowExposure,
                                     double highExposure);
 

@@ -43,6 +43,10 @@ TEST(FindMaximumGradient, KeepsItsSignAndPrefersTheMiddleOnATie) {
   EXPECT_EQ(m.maximumGradient, 0.0);
   EXPECT_GE(m.exposureAtMaximum, 0.1 * (1 - 1e-9));
   EXPECT_LE(m.exposureAtMaximum, 10.0 * (1 + 1e-9));
+
+  const MaximumGradient none = FindMaximumGradient(kIdentical, 0.0, 100.0);
+  EXPECT_EQ(none.maximumGradient, 0.0);
+  EXPECT_EQ(none.exposureAtMaximum, 0.0);
 }
 
 TEST(ExposureAtDensity, BisectsOrEndsAtTheUpperEndOrGivesUp) {
