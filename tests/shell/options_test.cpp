@@ -1,0 +1,103 @@
+// The command line: options taken out, the argument text left for the
+// start-up numbers, the batch forms.
+#include "shell/options.h"
+
+#include <gtest/gtest.h>
+
+
+namespace tonark {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string> arguments) { return ParseCommandLine(arguments); }
+
+TEST(OptionsTest, PlatformOptionsAreTakenOutOfTheArgumentText) {
+  ParsedOptions parsed = Parse({"--headless", "/3", "--keys", "k.txt", "--dump=out.txt", "/1",
+                                "--png", "o.png", "--scale", "3", "--home", "/h", "--printer",
+                                "|lp -o raw"});
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  const ProgramOptions& o = parsed.options;
+  EXPECT_EQ(o.argumentText, " /3 /1");
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.keysFile, "k.txt");
+  EXPECT_EQ(o.dumpFile, "out.txt");
+  EXPECT_EQ(o.pngFile, "o.png");
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_EQ(o.home, "/h");
+  EXPECT_EQ(o.printer, "|lp -o raw");
+  EXPECT_EQ(o.batch.kind, BatchRequest::Kind::kNone);
+  EXPECT_EQ(Parse({}).options.argumentText, "");
+  EXPECT_EQ(Parse({"/3/1"}).options.argumentText, " /3/1");
+  EXPECT_EQ(Parse({"--", "--keys"}).options.argumentText, " --keys");
+}
+
+TEST(OptionsTest, DrivesAndSerialChannels) {
+  ParsedOptions parsed = Parse({"--drive", "D=/media/usb", "--drive=e=/srv/data", "--com",
+                                "1=/dev/ttyUSB0:9600", "--com", "3=/dev/ttyS1"});
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  EXPECT_EQ(parsed.options.drives, (std::vector<std::string>{"/media/usb", "/srv/data"}));
+  ASSERT_EQ(parsed.options.comPorts.size(), 2u);
+  EXPECT_EQ(parsed.options.comPorts[0].channel, 1);
+  EXPECT_EQ(parsed.options.comPorts[0].device, "/dev/ttyUSB0");
+  EXPECT_EQ(parsed.options.comPorts[0].speed, 9600);
+  EXPECT_EQ(parsed.options.comPorts[1].device, "/dev/ttyS1");
+  EXPECT_EQ(parsed.options.comPorts[1].speed, 0);
+}
+
+TEST(OptionsTest, BatchForms) {
+  ParsedOptions fit = Parse({"fit", "in.tnk", "-o", "out.tnk", "--json"});
+  ASSERT_TRUE(fit.ok) << fit.error;
+  EXPECT_EQ(fit.options.batch.kind, BatchRequest::Kind::kFit);
+  EXPECT_EQ(fit.options.batch.file, "in.tnk");
+  EXPECT_EQ(fit.options.batch.outputFile, "out.tnk");
+  EXPECT_TRUE(fit.options.batch.json);
+  ParsedOptions report = Parse({"--home", "/h", "report", "in.tnk"});
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_EQ(report.options.batch.kind, BatchRequest::Kind::kReport);
+  EXPECT_FALSE(report.options.batch.json);
+  EXPECT_EQ(report.options.batch.outputFile, "");
+}
+
+TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string says;
+  } cases[] = {
+      {{"--hepl"}, "unknown option --hepl"},
+      {{"--keys"}, "--keys needs a value"},
+      {{"--keys="}, "--keys needs a value"},
+      {{"--help=yes"}, "--help takes no value"},
+      {{"--scale", "0"}, "--scale 0"},
+      {{"--scale", "9"}, "--scale 9"},
+      {{"--scale", "2x"}, "--scale 2x"},
+      {{"--drive", "E=/x"}, "the next one is D:"},
+      {{"--drive", "D=/x", "--drive", "D=/y"}, "the next one is E:"},
+      {{"--drive", "/x"}, "D=FOLDER"},
+      {{"--com", "4=/dev/ttyS0"}, "N from 1 to 3"},
+      {{"--com", "1="}, "N from 1 to 3"},
+      {{"--com", "1=/dev/ttyS0:fast"}, "speed"},
+      {{"--com", "1=/dev/a", "--com", "1=/dev/b"}, "given twice"},
+      {{"fit"}, "needs a data file"},
+      {{"fit", "a.tnk", "b.tnk"}, "unexpected b.tnk"},
+      {{"fit", "a.tnk", "-o"}, "-o needs a file name"},
+      {{"report", "a.tnk", "-o", "b.tnk"}, "-o belongs to tonark fit"},
+      {{"--json", "3"}, "--json belongs to"},
+  };
+  for (const auto& c : cases) {
+    ParsedOptions parsed = Parse(c.arguments);
+    EXPECT_FALSE(parsed.ok) << c.arguments[0];
+    EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
+  }
+}
+
+TEST(OptionsTest, HelpNamesEveryOptionAndTheKeys) {
+  std::string help = HelpText();
+  for (const char* word : {"--headless", "--keys", "--dump", "--png", "--scale", "--home",
+                           "--drive", "--com", "--printer", "--help", "--version", "fit",
+                           "report", "--json", "ROLL UP", "ROLL DOWN", "HELP", "COPY", "STOP",
+                           "CLR", "TONARK.DEF", "TONARK.HLP"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+}
+
+}  // namespace
+}  // namespace tonark
