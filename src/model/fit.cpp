@@ -45,41 +45,43 @@ FitResult Iterate(std::span<const double> exposures, std::span<const double> den
   double lambda = kStartDamping;
   int iteration = 1;
   FitLinearisation linearisation;
+  NormalEquations equations;
+  bool linearise = true;  // false while a rejected step is retried on the same equations
   while (true) {
-    FitJacobian(exposures, densities, n, saved, linearisation);
-    const NormalEquations equations = BuildNormalEquations(linearisation, n);
-    while (true) {
-      FitVector step{};
-      if (!std::isfinite(lambda) ||
-          SolveDampedStep(equations, lambda, step) != kSystemSolved) {
-        return Failed(FitFailure::kSingularSystem, savedSum, iteration);
-      }
-      FitVector trial = saved;
-      for (int j = 0; j < kParameterCount; ++j) trial[j] = saved[j] + step[j];
-      const double trialSum = FitResidualSum(exposures, densities, n, trial);
-      if (trialSum == kFitFailureValue) {
-        return Failed(FitFailure::kNonPositiveGradation, trialSum, iteration);
-      }
-      if (!(trialSum < kDivergenceLimit)) return Failed(FitFailure::kDiverged, trialSum, iteration);
-      observer.TrialComputed(iteration, trialSum);
-
-      const TrialDecision decision = JudgeTrial(savedSum, trialSum, lambda, iteration);
-      lambda = decision.lambda;
-      switch (decision.verdict) {
-        case TrialVerdict::kReject:
-          continue;
-        case TrialVerdict::kLimitReached:
-          return Finished(kFitStatusNotConverged, trial, trialSum, iteration);
-        case TrialVerdict::kConverged:
-          return Finished(kFitStatusConverged, trial, trialSum, iteration);
-        case TrialVerdict::kAccept:
-          break;
-      }
-      ++iteration;
-      saved = trial;
-      savedSum = trialSum;
-      break;
+    if (linearise) {
+      FitJacobian(exposures, densities, n, saved, linearisation);
+      equations = BuildNormalEquations(linearisation, n);
     }
+    FitVector step{};
+    if (!std::isfinite(lambda) || SolveDampedStep(equations, lambda, step) != kSystemSolved) {
+      return Failed(FitFailure::kSingularSystem, savedSum, iteration);
+    }
+    FitVector trial = saved;
+    for (int j = 0; j < kParameterCount; ++j) trial[j] = saved[j] + step[j];
+    const double trialSum = FitResidualSum(exposures, densities, n, trial);
+    if (trialSum == kFitFailureValue) {
+      return Failed(FitFailure::kNonPositiveGradation, trialSum, iteration);
+    }
+    if (!(trialSum < kDivergenceLimit)) return Failed(FitFailure::kDiverged, trialSum, iteration);
+    observer.TrialComputed(iteration, trialSum);
+
+    const TrialDecision decision = JudgeTrial(savedSum, trialSum, lambda, iteration);
+    lambda = decision.lambda;
+    switch (decision.verdict) {
+      case TrialVerdict::kReject:
+        linearise = false;
+        continue;
+      case TrialVerdict::kLimitReached:
+        return Finished(kFitStatusNotConverged, trial, trialSum, iteration);
+      case TrialVerdict::kConverged:
+        return Finished(kFitStatusConverged, trial, trialSum, iteration);
+      case TrialVerdict::kAccept:
+        break;
+    }
+    ++iteration;
+    saved = trial;
+    savedSum = trialSum;
+    linearise = true;
   }
 }
 
