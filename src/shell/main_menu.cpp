@@ -1,0 +1,81 @@
+// The main menu loop and the exit question.
+#include <string>
+
+#include "format/sjis.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "plotdev/plot_device.h"
+#include "plotdev/plot_state.h"
+#include "shell/help_viewer.h"
+#include "shell/main_program.h"
+#include "shell/screen_helpers.h"
+#include "shell/work_functions.h"
+
+namespace tonark {
+namespace {
+
+constexpr int kMenuFirstRow = 3;
+constexpr int kMenuLastRow = 13;
+
+// After a work function: the file name on the status line, text and plot
+// output back on the screen.
+void AfterWorkFunction(const MainProgram& program) {
+  std::string status = " ";
+  status += program.dataSet.fileName.view();
+  ShowStatusLine(status, kWhite, 0);
+  SetOutputDevice(1);
+  SelectPlotDevice(1);
+}
+
+}  // namespace
+
+int ConfirmExit() {
+  int rows = GetTextRows();
+  if (rows == 0) rows = 25;
+  for (;;) {
+    SetOutputDevice(1);
+    PutText(rows, 1, TONARK_SJIS(" 終了"), kWhite, 0);
+    int answer = AskYesNo(rows, 6, 'Y');
+    PutText(rows, 1, std::string(79, ' '), kWhite, 0);
+    if (answer == 'Y') {
+      ShowCursor(1);
+      CloseScreen();
+      return 0;
+    }
+    if (answer == 'N') return 1;
+    // ESC on NO, or a lower-case letter: ask again with YES highlighted.
+  }
+}
+
+int RunMainMenu(MainProgram& program) {
+  for (;;) {
+    ClearMenuArea();
+    DrawMenuPanel(kMenuFirstRow, kMenuLastRow, 1);
+    bool workDone = false;
+    while (!workDone) {
+      PutText(kMessageRow, 74, "[HELP]", kGreen, 0);
+      program.menuSelection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, -kMainMenuItems,
+                                             program.menuItems, program.menuSelection);
+      ClearArea(2);
+      const int selection = program.menuSelection;
+      if (selection == kKeyEsc) {
+        program.menuSelection = kExitItem;
+      } else if (selection == kKeyHelp) {
+        // The selector brings back the item highlighted when HELP was pressed.
+        ShowHelp(program.helpPath.view(), kHelpMainMenu);
+      } else if (selection == kExitItem) {
+        program.exitAnswer = ConfirmExit();
+        if (program.exitAnswer == 0) return 0;
+      } else {
+        if (selection >= 1 && selection <= 10) {
+          WorkFunction work = WorkFunctions()[static_cast<std::size_t>(selection - 1)];
+          if (work != nullptr) work(program);
+        }
+        workDone = true;
+      }
+    }
+    AfterWorkFunction(program);
+  }
+}
+
+}  // namespace tonark

@@ -1,0 +1,82 @@
+// Start-up of the program and the start-up numbers of its command line.
+#include "shell/main_program.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+
+#include "format/edit_descriptor.h"
+#include "format/sjis.h"
+#include "platform/dos/dos_services.h"
+#include "plotdev/plot_setup.h"
+#include "settings/settings_file.h"
+#include "shell/help_viewer.h"
+
+namespace tonark {
+namespace {
+
+// An "(I2)" read of the two characters at `from`; missing characters count
+// as blanks and a field that is not a number gives 0.
+int ReadI2(std::string_view text, std::size_t from) {
+  if (from >= text.size()) return 0;
+  std::string field(text.substr(from, 2));
+  field.resize(2, ' ');
+  std::optional<long long> value = ReadInteger(field);
+  return value ? static_cast<int>(*value) : 0;
+}
+
+}  // namespace
+
+StartNumbers ReadStartNumbers(std::string_view argumentText) {
+  StartNumbers numbers;
+  // The first character is the blank between the program's name and its
+  // arguments.
+  int colour = ReadI2(argumentText, 1);
+  numbers.highlightColour = colour == 0 ? 4 : colour;
+  std::size_t blank = argumentText.size() > 1 ? argumentText.find(' ', 1) : std::string::npos;
+  int style = blank == std::string_view::npos ? 0 : ReadI2(argumentText, blank + 1);
+  numbers.plotMode = style == 1 ? 3 : -3;
+  return numbers;
+}
+
+const std::array<std::string, kMainMenuItems>& MainMenuLabels() {
+  static const std::array<std::string, kMainMenuItems> labels = {
+      ToSjis(" 新規ﾃﾞｰﾀ入力    "), ToSjis(" 既存ﾃﾞｰﾀ入力    "), ToSjis(" ﾃﾞｰﾀ修正･編集   "),
+      ToSjis(" ﾃﾞｰﾀ記録        "), ToSjis(" 露光量定数倍    "), ToSjis(" ﾊﾟﾗﾒｰﾀ計算      "),
+      ToSjis(" 計算結果ﾌﾟﾘﾝﾄ   "), ToSjis(" 曲線ﾌﾟﾛｯﾄ       "), ToSjis(" 露光量等換算    "),
+      ToSjis(" 各種設定        "), ToSjis(" ﾌﾟﾛｸﾞﾗﾑ終了     "),
+  };
+  return labels;
+}
+
+void StartMainProgram(MainProgram& program) {
+  program.programDirectoryLength = GetProgramDirectory(program.programDirectory.span());
+  program.startArguments.Fill(' ');
+  program.startArgumentsLength = GetCommandLine(program.startArguments.span());
+  std::string_view arguments = program.startArguments.view().substr(
+      0, static_cast<std::size_t>(std::max(program.startArgumentsLength, 0)));
+  StartNumbers numbers = ReadStartNumbers(arguments);
+  program.highlightColour = numbers.highlightColour;
+  program.plotMode = numbers.plotMode;
+
+  InitPlot(program.highlightColour, program.plotMode);
+
+  std::string directory(program.programDirectory.view().substr(
+      0, static_cast<std::size_t>(std::max(program.programDirectoryLength, 0))));
+  program.helpPath.Assign(directory + "\\TONARK.HLP");
+
+  ShowTitleAndResetData(program.dataSet);
+  LoadHelpIndex(program.helpPath.view());
+  ReadSettingsFile(directory, program.settings);
+
+  program.menuItems = MainMenuLabels();
+  program.menuSelection = 1;
+}
+
+int RunMainProgram() {
+  MainProgram program;
+  StartMainProgram(program);
+  return RunMainMenu(program);
+}
+
+}  // namespace tonark

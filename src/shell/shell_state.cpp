@@ -1,0 +1,12 @@
+#include "shell/shell_state.h"
+
+namespace tonark {
+namespace {
+ShellState state;
+}  // namespace
+
+ShellState& Shell() { return state; }
+
+void ResetShellState() { state = ShellState{}; }
+
+}  // namespace tonark

@@ -1,0 +1,16 @@
+// The work functions behind main-menu items 1 to 10. Each item has one slot;
+// an empty slot (a work function still to come) returns to the menu at once.
+#pragma once
+
+#include <array>
+
+namespace tonark {
+
+struct MainProgram;
+
+using WorkFunction = void (*)(MainProgram& program);
+
+// Slot k - 1 serves menu item k.
+const std::array<WorkFunction, 10>& WorkFunctions();
+
+}  // namespace tonark
