@@ -51,7 +51,7 @@ TEST_P(FieldTyping, GivesTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, FieldTyping,
+    FieldEditor, FieldTyping,
     ::testing::Values(
         TypingCase{"InsertBeforeText", "{INS}12{RET}", "5", 4, 12, "125 ", 0},
         TypingCase{"OverwriteText", "12{RET}", "5", 4, 12, "12  ", 0},
@@ -142,7 +142,7 @@ TEST_P(RealField, StoresOnlyAcceptedValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, RealField,
+    NumberField, RealField,
     ::testing::Values(
         RealCase{"LowerE", "{CLR}1.5e-3{RET}", "(1PE10.3)", 0.0, 0.0015, kKeyRet, 0},
         RealCase{"SignedExponent", "{CLR}1.5-3{RET}", "(1PE10.3)", 0.0, 0.0015, kKeyRet, 0},
