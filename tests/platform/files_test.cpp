@@ -103,6 +103,10 @@ TEST_F(FileViewTest, WritingCreatesNewNamesAsTypedAndReplacesExistingOnes) {
   EXPECT_EQ(WriteWholeFile("C:\\NOWHERE\\S.TNK", "x"), kDosPathNotFound);
   EXPECT_EQ(WriteWholeFile("C:\\A*B.TNK", "x"), kDosPathNotFound);
   EXPECT_EQ(WriteWholeFile("Q:\\S.TNK", "x"), kDosInvalidDrive);
+  // A name longer than the 79 bytes the system reads is refused, not cut.
+  std::string longName = "C:\\" + std::string(80, 'A') + ".TNK";
+  EXPECT_EQ(WriteWholeFile(longName, "x"), kDosPathNotFound);
+  EXPECT_EQ(ReadWholeFile(longName).error, kDosPathNotFound);
   std::filesystem::create_directory(Start("DIR"));
   EXPECT_EQ(WriteWholeFile("C:\\DIR", "x"), kDosAccessDenied);
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "format/text.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/file_view.h"
 
@@ -51,9 +52,24 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+// The DOS services use only the first 79 bytes of a name; a whole file is
+// never read or written under a name cut short.
+ResolvedPath ResolveWholeName(std::string_view dosPath) {
+  if (static_cast<std::size_t>(TrimmedLength(dosPath)) > kDosNameBytes) {
+    ResolvedPath tooLong;
+    tooLong.error = kDosPathNotFound;
+    return tooLong;
+  }
+  return ResolveDosPath(dosPath);
+}
+
+}  // namespace
+
 FileBytes ReadWholeFile(std::string_view dosPath, std::size_t maxBytes) {
   FileBytes result;
-  ResolvedPath resolved = ResolveDosPath(dosPath);
+  ResolvedPath resolved = ResolveWholeName(dosPath);
   if (resolved.error != 0 || !resolved.exists) {
     result.error = resolved.error != 0 ? resolved.error : kDosFileNotFound;
     return result;
@@ -96,7 +112,7 @@ FileBytes ReadWholeFile(std::string_view dosPath, std::size_t maxBytes) {
 }
 
 int WriteWholeFile(std::string_view dosPath, std::string_view bytes) {
-  ResolvedPath resolved = ResolveDosPath(dosPath);
+  ResolvedPath resolved = ResolveWholeName(dosPath);
   if (resolved.error != 0) return resolved.error;
   std::string target = resolved.hostPath;
   struct stat old {};
