@@ -1,0 +1,184 @@
+// tonark fit and tonark report, end to end on the samples and on measured
+// film data.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "data/data_file.h"
+#include "format/sjis.h"
+#include "program/program_run.h"
+#include "settings/settings_file.h"
+
+namespace tonark {
+namespace {
+
+const std::filesystem::path kSamples = std::filesystem::path(TONARK_SOURCE_DIR) / "samples";
+const std::filesystem::path kMeasured = std::filesystem::path(TONARK_TEST_DATA) / "DELTA100.TNK";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class Batch : public testing::ProgramFolder {
+ protected:
+  std::filesystem::path Write(const std::string& name, const DataSet& data) {
+    EXPECT_TRUE(WriteDataFileAt(data, folder_ / name).ok());
+    return folder_ / name;
+  }
+
+  // Checks the JSON with Python's own parser, then runs `check`, a Python
+  // expression over the parsed object d.
+  void ExpectJson(const std::string& json, const std::string& check) {
+    std::ofstream(folder_ / "out.json", std::ios::binary) << json;
+    testing::ProgramRun parse = testing::RunShell(
+        "python3 -c " + testing::ShellQuote("import json,sys; d=json.load(open(sys.argv[1], encoding='utf-8')); "
+                                            "sys.exit(0 if (" + check + ") else 3)") +
+            " " + testing::ShellQuote((folder_ / "out.json").string()),
+        folder_);
+    EXPECT_EQ(parse.status, 0) << check << "\n" << parse.err << json;
+  }
+};
+
+TEST_F(Batch, FitPrintsTheReportOfEveryMeasuredSample) {
+  struct Case {
+    std::filesystem::path file;
+    int pairs;
+  } cases[] = {{kSamples / "MEDICAL.TNK", 24}, {kSamples / "LOWCONT.TNK", 12},
+               {kSamples / "WEDGE21.TNK", 21}, {kSamples / "REPEAT.TNK", 22},
+               {kMeasured, 21}};
+  for (const Case& c : cases) {
+    testing::ProgramRun run = Tonark({"fit", c.file.string()});
+    EXPECT_EQ(run.status, 0) << c.file << run.err;
+    EXPECT_EQ(run.err, "") << c.file;
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.pairs + 28)) << c.file << run.out;
+    EXPECT_EQ(lines[0], "     ファイル名 : " + c.file.filename().string());
+    EXPECT_TRUE(Contains(lines[c.pairs + 25], "最大階調度(ガンマ) :")) << run.out;
+  }
+  // The medical film reaches beyond density 3.
+  testing::ProgramRun medical = Tonark({"fit", (kSamples / "MEDICAL.TNK").string()});
+  EXPECT_TRUE(Contains(medical.out, "最大写真濃度 DMAX :  3.")) << medical.out;
+}
+
+TEST_F(Batch, FitSavesTheFittedDataSetAndReportReadsIt) {
+  std::filesystem::path input = folder_ / "IN.TNK";
+  std::filesystem::copy_file(kMeasured, input);
+  const std::string before = testing::SlurpFile(input);
+  testing::ProgramRun fit = Tonark({"fit", "IN.TNK", "-o", "OUT.TNK"});
+  ASSERT_EQ(fit.status, 0) << fit.err;
+  EXPECT_EQ(testing::SlurpFile(input), before);
+
+  DataSet saved;
+  ASSERT_TRUE(ReadDataFileAt(saved, folder_ / "OUT.TNK").ok());
+  EXPECT_EQ(saved.fitStatus, kFitConverged);
+  EXPECT_TRUE(saved.ParametersComputed());
+  EXPECT_EQ(saved.pointCount, 21);
+
+  testing::ProgramRun report = Tonark({"report", "OUT.TNK"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  std::vector<std::string> fitted = Lines(fit.out);
+  std::vector<std::string> reported = Lines(report.out);
+  ASSERT_EQ(reported.size(), fitted.size());
+  // The parameters are stored with the six digits the report shows.
+  for (std::size_t line = 21 + 18; line <= 21 + 23; ++line) {
+    EXPECT_EQ(reported[line], fitted[line]);
+  }
+}
+
+TEST_F(Batch, JsonIsValidAndCarriesParametersFiguresStatusAndTable) {
+  testing::ProgramRun run = Tonark({"fit", (kSamples / "MEDICAL.TNK").string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ExpectJson(run.out,
+             "d['fitStatus'] == 0 and d['pointCount'] == 24 and len(d['table']) == 24 and "
+             "d['memo'][1] == '医療用Ｘ線フィルム RX-M' and d['derived']['dmax'] > 3 and "
+             "d['parameters']['amplitude'] > 0 and d['fit']['iterations'] > 0 and "
+             "abs(d['table'][0]['residual'] - (d['table'][0]['measured'] - d['table'][0]['calculated'])) < 1e-12");
+
+  // Quotes, backslashes, control bytes and broken Shift-JIS in the memo, and
+  // a standard deviation that five pairs leave undefined.
+  DataSet odd;
+  ASSERT_TRUE(ReadDataFileAt(odd, kSamples / "MEDICAL.TNK").ok());
+  odd.pointCount = 5;
+  odd.memo[0].Assign("a\"b\\c\td");
+  odd.memo[1].Assign("\x81");
+  Write("ODD.TNK", odd);
+  testing::ProgramRun report = Tonark({"report", "ODD.TNK", "--json"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  ExpectJson(report.out,
+             "d['memo'][0] == 'a\"b\\\\c\\td' and d['memo'][1] == '\\ufffd' and "
+             "d['derived']['standardDeviation'] is None and 'fit' not in d");
+}
+
+TEST_F(Batch, AFailedFitPrintsTheProgramsMessageAndWritesNothing) {
+  DataSet falling;
+  for (int i = 0; i < 12; ++i) {
+    falling.exposures[static_cast<std::size_t>(i)] = 1.0 + i;
+    falling.densities[static_cast<std::size_t>(i)] = 3.0 - 0.2 * i;
+  }
+  falling.pointCount = 12;
+  Write("FALLING.TNK", falling);
+  DataSet eight = falling;
+  eight.pointCount = 8;
+  Write("EIGHT.TNK", eight);
+  std::ofstream(folder_ / "OLD.TNK") << "keep";
+
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {{"FALLING.TNK", "パラメータが計算できませんでした."},
+               {"EIGHT.TNK", "データ数不足(9組以上必要).計算不可."}};
+  for (const Case& c : cases) {
+    testing::ProgramRun run = Tonark({"fit", c.file, "-o", "OLD.TNK"});
+    EXPECT_EQ(run.status, 2) << c.file;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+    EXPECT_EQ(testing::SlurpFile(folder_ / "OLD.TNK"), "keep");
+  }
+}
+
+TEST_F(Batch, BadInputGetsAMessageAndAFailingStatus) {
+  std::ofstream(folder_ / "TEXT.TNK") << "just some text\n";
+  std::filesystem::copy_file(kMeasured, folder_ / "PLAIN.TNK");  // no parameters yet
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{"fit", "MISSING.TNK"}, "MISSING.TNK: cannot be read"},
+      {{"report", "home"}, "home: cannot be read"},  // a folder
+      {{"fit", "TEXT.TNK"}, "TONARKのデータではありません."},
+      {{"report", "PLAIN.TNK"}, "パラメータ未計算．計算不可"},
+      {{"report", (kSamples / "PARAMS.TNK").string(), "--json"}, "パラメータのみのデータ．計算不可"},
+      {{"fit", "PLAIN.TNK", "-o", "NO/SUCH/OUT.TNK"}, "cannot be written"},
+  };
+  for (const Case& c : cases) {
+    testing::ProgramRun run = Tonark(c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments[1];
+    EXPECT_EQ(run.out, "") << c.arguments[1];
+    EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+  }
+}
+
+TEST_F(Batch, ReferenceDensitiesComeFromTheSettingsFileInTheHome) {
+  const std::string sample = (kSamples / "REPEAT.TNK").string();
+  testing::ProgramRun defaults = Tonark({"report", sample, "--json"});
+  ExpectJson(defaults.out, "d['referenceDensities']['sensitivityDensity'] == 1.0");
+
+  SettingsRecord settings;
+  settings.sensitivityDensity = 0.5;
+  settings.averageGradientDensity1 = 1.5;
+  std::ofstream(folder_ / "home" / "TONARK.DEF", std::ios::binary) << FormatSettingsFile(settings);
+  testing::ProgramRun changed = Tonark({"report", sample, "--json"});
+  ExpectJson(changed.out,
+             "d['referenceDensities']['sensitivityDensity'] == 0.5 and "
+             "d['referenceDensities']['averageGradientDensity1'] == 1.5");
+}
+
+}  // namespace
+}  // namespace tonark
