@@ -1,11 +1,13 @@
 // tonark: the program's entry point. Everything else is in the library.
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <system_error>
 
 #include "platform/dos/file_view.h"
 #include "platform/home.h"
+#include "report/batch_command.h"
 #include "shell/help_file_bytes.h"
 #include "shell/options.h"
 
@@ -53,8 +55,7 @@ int main(int argc, char** argv) {
   if (int status = SetUpFiles(options); status != 0) return status;
 
   if (options.batch.kind != tonark::BatchRequest::Kind::kNone) {
-    // Seam for the batch commands: RunBatchCommand (shell/options.h).
-    return Fail("the batch commands fit and report are not yet available", 2);
+    return tonark::RunBatchCommand(options.batch, std::cout, std::cerr);
   }
 
   // Seam for the interactive program (window or headless run).
