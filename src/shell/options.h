@@ -20,7 +20,8 @@ struct ComMapping {
   int speed = 0;      // bits per second; 0 when not given
 };
 
-// The batch forms, handed to RunBatchCommand (below).
+// The batch forms, handed to RunBatchCommand (report/batch_command.h) once
+// the drives are set up (A:\TONARK.DEF holds the reference densities).
 struct BatchRequest {
   enum class Kind { kNone, kFit, kReport };
   Kind kind = Kind::kNone;
@@ -59,10 +60,5 @@ ParsedOptions ParseCommandLine(int argc, const char* const* argv);
 // The text of --help: every option and the keys of the window.
 std::string HelpText();
 std::string VersionText();
-
-// Runs a batch command with the drives already set up (A: is the home, so
-// A:\TONARK.DEF holds the settings); returns the exit status. Defined by
-// the batch command's own file, which the entry point calls.
-int RunBatchCommand(const BatchRequest& request);
 
 }  // namespace tonark
