@@ -75,10 +75,13 @@ void SetBackend(Backend* backend) {
 
 namespace machine {
 
+constexpr std::int64_t kSamplePresent_ms = 40;
+
 void PresentIfChanged() {
   MachineState& m = Machine();
   if (m.backend == nullptr || m.presentedGeneration == m.frameGeneration) return;
   m.presentedGeneration = m.frameGeneration;
+  m.presentedAt_ms = m.backend->Now_ms();
   m.backend->Present(m);
 }
 
@@ -88,7 +91,12 @@ void Pump(InputNeed need) {
     if (need == InputNeed::kIdle) throw InputEnded();
     return;
   }
-  if (need == InputNeed::kIdle) PresentIfChanged();
+  // While the program works and only glances at the keyboard (a progress
+  // count during a fit), the picture is refreshed now and then; when it
+  // waits for the user, always.
+  if (need == InputNeed::kIdle || m.backend->Now_ms() - m.presentedAt_ms >= kSamplePresent_ms) {
+    PresentIfChanged();
+  }
   std::vector<KeyEvent> events;
   InputStatus status = m.backend->CollectInput(need, events);
   for (const KeyEvent& event : events) ApplyEvent(event);

@@ -219,6 +219,7 @@ struct MachineState {
   // when a frame must be presented again.
   std::uint64_t frameGeneration = 0;
   std::uint64_t presentedGeneration = ~std::uint64_t{0};
+  std::int64_t presentedAt_ms = 0;  // back-end clock at the last Present
 
   MachineState();
   // The power-on state (before InitScreen). Keeps the back end and hooks.

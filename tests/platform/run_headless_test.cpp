@@ -144,6 +144,14 @@ TEST_F(RunHeadlessTest, ScreenIsPresentedOnlyWhenItChanged) {
   PutText(1, 1, "x", 7, 0);
   Beep(300);  // shown before the buzzer sounds
   EXPECT_EQ(backend.presents(), 2);
+  // While the program only glances at the keyboard, the picture follows
+  // now and then.
+  PutText(2, 1, "y", 7, 0);
+  KeyWaiting();
+  EXPECT_EQ(backend.presents(), 2);
+  backend.Sleep(50);
+  KeyWaiting();
+  EXPECT_EQ(backend.presents(), 3);
 }
 
 TEST_F(RunHeadlessTest, ProgramPollingWithoutWaitingStillEnds) {

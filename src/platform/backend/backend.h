@@ -69,9 +69,11 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Shows the state as it stands. Called at the points where the program
-  // waits (for keys, a Wait or a Beep), and only when the picture changed
-  // since the last call (MachineState::frameGeneration).
+  // Shows the state as it stands. Called only when the picture changed since
+  // the last call (MachineState::frameGeneration): always before the machine
+  // waits for the user (CollectInput(kIdle)), a Wait or a Beep, and at most
+  // every 40 ms of the back end's clock while the program only samples the
+  // keyboard (KeyWaiting during a long computation).
   virtual void Present(const MachineState& state) = 0;
 
   // Appends the input that has arrived since the last call to `events`.
