@@ -147,11 +147,14 @@ TEST_F(RunHeadlessTest, ScreenIsPresentedOnlyWhenItChanged) {
   // While the program only glances at the keyboard, the picture follows
   // now and then.
   PutText(2, 1, "y", 7, 0);
-  KeyWaiting();
-  EXPECT_EQ(backend.presents(), 2);
+  KeyWaiting();  // 300 ms since the last picture
+  EXPECT_EQ(backend.presents(), 3);
+  PutText(2, 1, "z", 7, 0);
+  KeyWaiting();  // no time since
+  EXPECT_EQ(backend.presents(), 3);
   backend.Sleep(50);
   KeyWaiting();
-  EXPECT_EQ(backend.presents(), 3);
+  EXPECT_EQ(backend.presents(), 4);
 }
 
 TEST_F(RunHeadlessTest, ProgramPollingWithoutWaitingStillEnds) {
