@@ -1,0 +1,281 @@
+#include "data/table_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "data/data_entry.h"
+#include "data/data_entry_harness.h"
+#include "format/sjis.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/text_screen.h"
+
+namespace tonark {
+namespace {
+
+class TableEditorTest : public testing::HeadlessScreen {
+ protected:
+  void TearDown() override {
+    ResetTableDensitometer();
+    HeadlessScreen::TearDown();
+  }
+
+  // A new data set in an exposure mode.
+  void NewSet(int mode) {
+    ModelParameters parameters;
+    GenerateExposures(mode, exposures_, densities_, parameters);
+    pointCount_ = 0;
+  }
+  // Points with exposures 2, 4, 8, ... and densities 0.1, 0.2, ...
+  void Points(int count) {
+    NewSet(kExposureRatio2);
+    for (int i = 0; i < count; ++i) densities_[static_cast<std::size_t>(i)] = 0.1 * (i + 1);
+    pointCount_ = count;
+  }
+  // Runs the editor in its window; true when it returned.
+  bool Table(std::string_view script) {
+    Keys(script);
+    SetTextWindow(5, 18, 1, 61);
+    return Run([&] { changed_ = EditTable("A:\\TONARK.HLP", exposures_, densities_, pointCount_); });
+  }
+  static bool Reversed(int row, int column) { return Cell(row, column).attribute.reverse; }
+
+  std::array<double, kMaxPoints> exposures_{};
+  std::array<double, kMaxPoints> densities_{};
+  int pointCount_ = 0;
+  int changed_ = -1;
+};
+
+TEST_F(TableEditorTest, OpensInTheColumnOfTheMode) {
+  for (int mode : {kExposureRatioRoot2, kExposureRatio2}) {
+    NewSet(mode);
+    Table("");
+    EXPECT_TRUE(Reversed(5, 45)) << mode;
+    EXPECT_FALSE(Reversed(5, 17)) << mode;
+    EXPECT_EQ(Cells(5, 7, 11), "    1");
+  }
+  NewSet(kExposureTyped);
+  Table("");
+  EXPECT_TRUE(Reversed(5, 17));
+  EXPECT_FALSE(Reversed(5, 45));
+}
+
+TEST_F(TableEditorTest, RatioModeDensitiesWalkDownAddingRows) {
+  NewSet(kExposureRatioRoot2);
+  ASSERT_TRUE(Table("1.2{RET}1.3{RET}.4{RET}{ESC}"));
+  EXPECT_EQ(pointCount_, 3);
+  EXPECT_EQ(changed_, 1);
+  EXPECT_DOUBLE_EQ(densities_[0], 1.2);
+  EXPECT_DOUBLE_EQ(densities_[2], 0.4);
+  EXPECT_EQ(Cells(7, 17, 50), " 4.000E+00       0.602       0.400");
+}
+
+TEST_F(TableEditorTest, TypedExposuresWalkDownWhileTheNextRowIsEmpty) {
+  NewSet(kExposureTyped);
+  // Row 2 lies beyond the last row: TAB skips its density column.
+  ASSERT_TRUE(Table("2{RET}{TAB}{TAB}7{RET}{UP}{UP}{TAB}{TAB}.5{RET}{ESC}"));
+  EXPECT_DOUBLE_EQ(exposures_[0], 2.0);
+  EXPECT_DOUBLE_EQ(exposures_[1], 7.0);
+  EXPECT_DOUBLE_EQ(densities_[0], 0.5);
+  EXPECT_DOUBLE_EQ(densities_[1], 0.0);
+  EXPECT_EQ(pointCount_, 1);  // row 2 has no density: the open entry row
+}
+
+TEST_F(TableEditorTest, LogExposureSetsTheExposure) {
+  NewSet(kExposureTyped);
+  ASSERT_TRUE(Table("{TAB}0.301{RET}{ESC}"));
+  EXPECT_DOUBLE_EQ(exposures_[0], std::pow(10.0, 0.301));
+  EXPECT_EQ(Cells(5, 17, 38), " 2.000E+00       0.301");
+}
+
+struct RejectedCase {
+  const char* name;
+  const char* keys;
+  const char* message;
+  double exposure;  // what row 1 holds afterwards
+};
+
+class RejectedValue : public TableEditorTest, public ::testing::WithParamInterface<RejectedCase> {};
+
+TEST_P(RejectedValue, KeepsTheCellWithItsMessage) {
+  NewSet(kExposureTyped);
+  EXPECT_FALSE(Table(GetParam().keys));
+  EXPECT_EQ(Row(20).substr(0, std::string(GetParam().message).size()), GetParam().message);
+  EXPECT_EQ(LastBeep_ms(), 300);  // after the message's 1500 ms
+  EXPECT_EQ(exposures_[0], GetParam().exposure);
+  EXPECT_EQ(densities_[0], 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableEditor, RejectedValue,
+    ::testing::Values(RejectedCase{"ExposureZero", "0{RET}", "定義不可能な露光量です.", 0.0},
+                      RejectedCase{"ExposureTooLarge", "2E9{RET}", "数値が大きすぎます.", 0.0},
+                      RejectedCase{"LogTooLarge", "{TAB}9.5{RET}", "数値が大きすぎます.", 0.0},
+                      RejectedCase{"DensityTooLarge", "2{RET}{UP}{TAB}{TAB}6.5{RET}",
+                                   "数値が大きすぎます.", 2.0},
+                      RejectedCase{"DensityNegative", "2{RET}{UP}{TAB}{TAB}-0.1{RET}",
+                                   "負の写真濃度は存在しません.", 2.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TableEditorTest, RejectedValueAllowsOnlyRetAndShiftDel) {
+  NewSet(kExposureRatioRoot2);
+  ASSERT_TRUE(Table("6.5{RET}{DOWN}{TAB}{ESC}{CLR}1{RET}{ESC}"));
+  EXPECT_EQ(Beeps(), 5);  // message, refusal, DOWN, TAB, ESC refused
+  EXPECT_DOUBLE_EQ(densities_[0], 1.0);
+  EXPECT_EQ(pointCount_, 1);
+}
+
+TEST_F(TableEditorTest, NotANumberBeepsWithoutMessage) {
+  NewSet(kExposureRatioRoot2);
+  EXPECT_FALSE(Table("1-{RET}"));
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(Cells(5, 45, 50), "1-    ");
+}
+
+TEST_F(TableEditorTest, ArrowsStayInsideTheFilledRows) {
+  NewSet(kExposureRatioRoot2);
+  // DOWN in the empty density cell and UP on row 1 do nothing.
+  ASSERT_TRUE(Table("{DOWN}{UP}1{RET}{ESC}"));
+  EXPECT_DOUBLE_EQ(densities_[0], 1.0);
+  EXPECT_EQ(pointCount_, 1);
+}
+
+TEST_F(TableEditorTest, EscRightAfterEntryChangesNothing) {
+  NewSet(kExposureRatioRoot2);
+  ASSERT_TRUE(Table("{ESC}"));
+  EXPECT_EQ(pointCount_, 0);
+  EXPECT_EQ(changed_, 0);
+  Points(5);
+  ASSERT_TRUE(Table("{RET}{ESC}"));  // RET without a change stores nothing
+  EXPECT_EQ(pointCount_, 5);
+  EXPECT_EQ(changed_, 0);
+}
+
+TEST_F(TableEditorTest, FullTableKeepsFiftyAndDeletingClearsFull) {
+  Points(50);
+  ASSERT_TRUE(Table("{ESC}"));
+  EXPECT_EQ(pointCount_, 50);
+  EXPECT_EQ(changed_, 0);
+
+  ASSERT_TRUE(Table("{S-DEL}{ESC}"));
+  EXPECT_EQ(pointCount_, 49);
+  EXPECT_EQ(changed_, 1);
+  EXPECT_DOUBLE_EQ(exposures_[0], 4.0);
+  EXPECT_EQ(exposures_[49], 0.0);
+}
+
+TEST_F(TableEditorTest, InsertIntoAFullTableIsRefused) {
+  Points(50);
+  ASSERT_TRUE(Table("{S-INS}{ESC}"));
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(pointCount_, 50);
+  EXPECT_DOUBLE_EQ(exposures_[49], std::ldexp(1.0, 50));
+}
+
+TEST_F(TableEditorTest, LastRowTypedFillsTheTable) {
+  Points(49);
+  // Row 50, the entry row, is reached from row 49 with DOWN in column 1.
+  ASSERT_TRUE(Table("{S-LEFT}{S-LEFT}{DOWN*49}{S-RIGHT}{S-RIGHT}.5{RET}{ESC}"));
+  EXPECT_DOUBLE_EQ(densities_[49], 0.5);
+  EXPECT_EQ(pointCount_, 50);
+}
+
+TEST_F(TableEditorTest, InsertedRowHoldsTheCursorUntilBothValuesAreIn) {
+  Points(3);
+  ASSERT_TRUE(Table("{S-INS}{ESC}{UP}3{RET}.15{RET}{ESC}"));
+  EXPECT_EQ(pointCount_, 4);
+  EXPECT_EQ(changed_, 1);
+  EXPECT_DOUBLE_EQ(exposures_[0], 3.0);
+  EXPECT_DOUBLE_EQ(densities_[0], 0.15);
+  EXPECT_DOUBLE_EQ(exposures_[1], 2.0);
+  EXPECT_DOUBLE_EQ(densities_[3], 0.3);
+}
+
+TEST_F(TableEditorTest, DeletingAnInsertedRowIsNoChange) {
+  Points(3);
+  ASSERT_TRUE(Table("{S-INS}{S-DEL}{ESC}"));
+  EXPECT_EQ(pointCount_, 3);
+  EXPECT_EQ(changed_, 0);
+  EXPECT_DOUBLE_EQ(exposures_[0], 2.0);
+}
+
+TEST_F(TableEditorTest, ScrollsPastTheFourteenthRow) {
+  Points(20);
+  ASSERT_TRUE(Table("{DOWN*16}{CLR}2{RET}{ESC}"));
+  EXPECT_DOUBLE_EQ(densities_[16], 2.0);
+  EXPECT_EQ(Cells(18, 7, 11), "   17");
+  EXPECT_EQ(Cells(5, 7, 11), "    4");
+}
+
+TEST_F(TableEditorTest, ShiftHelp) {
+  NewSet(kExposureRatioRoot2);
+  // In the density column without a densitometer: nothing happens.
+  EXPECT_FALSE(Table("{S-HELP}"));
+  EXPECT_EQ(Beeps(), 0);
+  EXPECT_EQ(Cells(20, 1, 9), "[ESC]終了");
+  // In another column: the position is wrong.
+  EXPECT_FALSE(Table("{S-LEFT}{S-HELP}"));
+  EXPECT_EQ(LastBeep_ms(), 1500);
+}
+
+TEST_F(TableEditorTest, DensitometerReadingsFillTheColumn) {
+  NewSet(kExposureRatioRoot2);
+  int readings = 0;
+  TableDensitometerHooks().readDensity = [&readings](std::span<char> cell) {
+    static const char* const kTexts[] = {" 1.230", " 0.450"};
+    if (readings == 2) return DensitometerReading{kKeyEsc, 0};
+    std::string_view text = kTexts[readings++];
+    std::copy(text.begin(), text.end(), cell.begin());
+    return DensitometerReading{kKeyRet, 0};
+  };
+  EXPECT_FALSE(Table("{S-HELP}"));
+  EXPECT_EQ(readings, 2);
+  EXPECT_DOUBLE_EQ(densities_[0], 1.23);
+  EXPECT_DOUBLE_EQ(densities_[1], 0.45);
+  EXPECT_EQ(Cells(20, 1, 9), "[ESC]終了");  // back in keyboard mode
+}
+
+TEST(TableLines, BuildShowsGeneratedExposuresWithoutDensities) {
+  std::array<double, kMaxPoints> exposures{};
+  std::array<double, kMaxPoints> densities{};
+  exposures[0] = 2.0;
+  exposures[1] = 4.0;
+  densities[0] = 0.25;
+  densities[1] = 0.5;
+  TableLines lines;
+  BuildTableLines(exposures, densities, 1, lines);
+  EXPECT_EQ(lines[0].substr(16, 34), " 2.000E+00       0.301       0.250");
+  EXPECT_EQ(lines[1].substr(16, 34), " 4.000E+00       0.602            ");
+  EXPECT_EQ(lines[2], std::string(60, ' '));
+  EXPECT_EQ(densities[1], 0.0);
+}
+
+TEST(SortPoints, EqualExposuresTakeTheOrderOfTheSortSteps) {
+  std::array<double, kMaxPoints> exposures{2, 1, 2, 1};
+  std::array<double, kMaxPoints> densities{1, 2, 3, 4};
+  SortPointsByExposure(4, exposures, densities);
+  EXPECT_EQ((std::array<double, 4>{exposures[0], exposures[1], exposures[2], exposures[3]}),
+            (std::array<double, 4>{1, 1, 2, 2}));
+  EXPECT_EQ((std::array<double, 4>{densities[0], densities[1], densities[2], densities[3]}),
+            (std::array<double, 4>{4, 2, 1, 3}));
+}
+
+TEST(SortPoints, FiftyPointsInReverseOrder) {
+  std::array<double, kMaxPoints> exposures{};
+  std::array<double, kMaxPoints> densities{};
+  for (int i = 0; i < kMaxPoints; ++i) {
+    exposures[static_cast<std::size_t>(i)] = kMaxPoints - i;
+    densities[static_cast<std::size_t>(i)] = (kMaxPoints - i) / 10.0;
+  }
+  SortPointsByExposure(kMaxPoints, exposures, densities);
+  for (int i = 0; i < kMaxPoints; ++i) {
+    EXPECT_EQ(exposures[static_cast<std::size_t>(i)], i + 1);
+    EXPECT_EQ(densities[static_cast<std::size_t>(i)], (i + 1) / 10.0);
+  }
+}
+
+}  // namespace
+}  // namespace tonark
