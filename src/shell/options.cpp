@@ -235,7 +235,7 @@ eight-parameter model fit, reports, plots and .TNK data files.
 
 Start-up numbers (also written /4/1):
   COLOUR              highlight colour of the menus, 1-7 (0 or none: 4, green)
-  STYLE               1 for the other screen style
+  STYLE               1: plots on a dark screen; otherwise on white paper
 
 Options:
   --headless          run without a window (with --keys, for tests and scripts)
