@@ -2,18 +2,39 @@
 // the fields of the data set and the settings that it works on.
 #include "shell/work_functions.h"
 
+#include "data/data_entry.h"
+#include "data/fit_dialogue.h"
+#include "data/scale_dialogue.h"
 #include "shell/main_program.h"
 
 namespace tonark {
 
 const std::array<WorkFunction, 10>& WorkFunctions() {
   static const std::array<WorkFunction, 10> table = {
-      /* 1 NewDataEntry        */ nullptr,
+      /* 1 NewDataEntry        */
+      [](MainProgram& p) {
+        DataSet& d = p.dataSet;
+        NewDataEntry(p.helpPath.view(), d.exposures, d.densities, d.pointCount, d.parameters,
+                     d.fogDensity, d.memo, d.modified, d.fileName);
+      },
       /* 2 LoadData            */ nullptr,
-      /* 3 EditData            */ nullptr,
+      /* 3 EditData            */
+      [](MainProgram& p) {
+        DataSet& d = p.dataSet;
+        EditData(p.helpPath.view(), d.exposures, d.densities, d.pointCount, d.parameters,
+                 d.fogDensity, d.memo, d.modified);
+      },
       /* 4 SaveData            */ nullptr,
-      /* 5 ScaleExposures      */ nullptr,
-      /* 6 CalculateParameters */ nullptr,
+      /* 5 ScaleExposures      */
+      [](MainProgram& p) {
+        ScaleExposures(p.dataSet.exposures, p.dataSet.parameters, p.dataSet.modified);
+      },
+      /* 6 CalculateParameters */
+      [](MainProgram& p) {
+        DataSet& d = p.dataSet;
+        CalculateParameters(d.exposures, d.densities, d.pointCount, d.parameters, d.fogDensity,
+                            d.memo, d.fitStatus);
+      },
       /* 7 PrintResults        */ nullptr,
       /* 8 PlotCurves          */ nullptr,
       /* 9 ConvertExposure     */ nullptr,
