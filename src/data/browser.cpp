@@ -1,0 +1,251 @@
+// The browser dialogue: listing a folder or the drives in the side panel,
+// and the list step with its bar, keys and path field.
+#include "data/browser.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "data/field_editor.h"
+#include "format/edit_descriptor.h"
+#include "format/sjis.h"
+#include "platform/dos/directory_listing.h"
+#include "platform/dos/dos_services.h"
+#include "platform/graphics.h"
+#include "platform/hard_copy_hook.h"
+#include "platform/keyboard.h"
+#include "platform/sound_clock.h"
+#include "platform/text_screen.h"
+#include "plotdev/plot_state.h"
+#include "shell/line_list.h"
+#include "shell/screen_helpers.h"
+
+namespace tonark {
+namespace {
+
+constexpr int kTitleRow = 3;
+constexpr int kFirstListRow = 4;
+constexpr int kLastListRow = 17;
+constexpr int kListLeft = 63;
+constexpr int kListRight = 79;
+constexpr int kListWidth = 17;
+constexpr int kCountColumn = 76;
+constexpr int kFieldColumn = 14;
+constexpr int kMessageBeep_ms = 1500;
+constexpr int kShiftHeld = 1;
+constexpr int kCtrlHeld = 2;
+
+int ListColour() { return Plot().highlightColour; }
+
+void RemoveBar(int row) {
+  SetAttributeArea(row, row, kListLeft, kListRight, 0, 0, 0, 0, ListColour());
+}
+
+// A data file's entry: not a directory, the parent, or a drive.
+bool IsFileEntry(std::string_view entry) {
+  if (entry.size() >= 14 && entry.substr(9, 5) == "<DIR>") return false;
+  std::string_view name = entry.substr(0, std::min<std::size_t>(entry.size(), 9));
+  name = name.substr(0, static_cast<std::size_t>(TrimmedLength(name)));
+  return !name.empty() && name.back() != '\\';
+}
+
+// The folder's entries with their marker byte removed, or the drive list
+// when the folder has none. Returns the count.
+int ShowList(int count, DataDirectory& dataDirectory) {
+  BrowserState& s = Browser();
+  std::string title;
+  if (count == 0) {
+    s.list = ListDrives();
+    count = static_cast<int>(s.list.size());
+    title = TONARK_SJIS("接続ﾄﾞﾗｲﾌﾞ数[   ]");
+    s.cursorPosition = GetCurrentDrive();
+    dataDirectory.Assign("");
+    s.firstVisibleEntry = 1;
+  } else {
+    SortEntries(s.list);
+    for (std::string& entry : s.list) entry = PadText(entry.substr(1), kBrowserEntryBytes);
+    title = TONARK_SJIS(" 表示ﾌｧｲﾙ数[    ]");
+  }
+  PutText(kTitleRow, kListLeft, title, kWhite, 0);
+  PutText(kTitleRow, kCountColumn, WriteInteger(count, 3), kWhite, 0);
+  for (int row = kFirstListRow; row <= kLastListRow; ++row) {
+    PutText(row, kListLeft, std::string(kListWidth, ' '), kWhite, 0);
+  }
+  return count;
+}
+
+// The folder of dataDirectory, filtered by the extension; the pattern is
+// remembered.
+int ListFolder(const DataDirectory& dataDirectory, std::string_view extension) {
+  BrowserState& s = Browser();
+  s.rememberedPattern.Assign(std::string(dataDirectory.trimmed()) + "*" + std::string(extension));
+  DirectoryEntries found = ListDirectoryEntries(kBrowserMaxEntries, s.rememberedPattern.trimmed());
+  s.list.clear();
+  for (const std::string& entry : found.entries) {
+    s.list.push_back(PadText(entry, kBrowserEntryBytes));
+  }
+  return static_cast<int>(s.list.size());
+}
+
+void ShowPathError(const std::string& message) {
+  PutText(kMessageRow, 1, message, kRed, 0);
+  Beep(kMessageBeep_ms);
+  PutText(kMessageRow, 1, std::string(17, ' '), kWhite, 0);
+}
+
+// The current directory of the current drive, ending with "\".
+void SetCurrentDirectory(DataDirectory& dataDirectory) {
+  dataDirectory.Assign("");
+  GetCurrentDirectory(GetCurrentDrive(), dataDirectory.span());
+  std::string_view text = dataDirectory.trimmed();
+  if (text.empty() || text.back() != '\\') {
+    dataDirectory.Assign(std::string(text) + "\\");
+  }
+}
+
+}  // namespace
+
+BrowserState& Browser() {
+  static BrowserState state;
+  return state;
+}
+
+void ResetBrowserState() { Browser() = BrowserState{}; }
+
+int BrowseFiles(DataDirectory& dataDirectory, std::string_view extension, DataPath& path,
+                FileName& fileName) {
+  EnsurePlotInitialised();
+  const TextWindow savedWindow = GetTextWindow();
+  const GraphicsPoint savedPoint = GetCurrentPoint();
+  BrowserState& s = Browser();
+  if (dataDirectory.trimmed().empty()) SetCurrentDirectory(dataDirectory);
+  // The list reopens where it was only for the path of the last chosen file.
+  std::string_view kept = path.trimmed();
+  if (kept.size() > s.rememberedPattern.size() ||
+      kept != s.rememberedPattern.view().substr(0, kept.size())) {
+    s.firstVisibleEntry = 1;
+    s.cursorPosition = 1;
+  }
+  DrawMenuPanel(kTitleRow, kLastListRow, -1);
+
+  enum class Step { kList, kShow, kChoose };
+  Step step = Step::kList;
+  int count = 0;
+  int key = 0;
+  for (;;) {
+    if (step == Step::kList) count = ListFolder(dataDirectory, extension);
+    if (step != Step::kChoose) count = ShowList(count, dataDirectory);
+    ChooseEntry(count, dataDirectory, extension, path);
+    ClearArea(2);
+    if (s.cursorPosition == kKeyEsc) {
+      key = kKeyEsc;
+      break;
+    }
+    if (s.cursorPosition == 0) {
+      count = 0;
+      step = Step::kShow;
+      continue;
+    }
+    // A:DATA\S1.TNK means A:\DATA\S1.TNK.
+    if (path[1] == ':' && path[2] != '\\') {
+      path.Assign(std::string(path.view().substr(0, 2)) + "\\" +
+                  std::string(path.view().substr(2)));
+    }
+    const int status = ClassifyPath(path.view(), dataDirectory, fileName);
+    if (status == kPathParent || status == kPathDirectory) {
+      s.firstVisibleEntry = 1;
+      s.cursorPosition = 1;
+      step = Step::kList;
+    } else if (status == kPathInvalidName) {
+      ShowPathError(TONARK_SJIS("ファイル名無効"));
+      step = Step::kChoose;
+    } else if (status == kPathMissing) {
+      ShowPathError(TONARK_SJIS("該当ファイル無し"));
+      step = Step::kList;
+    } else {
+      s.rememberedPattern.Assign(path.view().substr(0, s.rememberedPattern.size()));
+      key = s.cursorPosition;
+      break;
+    }
+  }
+  ClearArea(2);
+  SetTextWindow(savedWindow.top, savedWindow.bottom, savedWindow.left, savedWindow.right);
+  MoveTo(savedPoint.x, savedPoint.y);
+  return key;
+}
+
+void ChooseEntry(int count, const DataDirectory& dataDirectory, std::string_view extension,
+                 DataPath& path) {
+  BrowserState& s = Browser();
+  SetTextWindow(kFirstListRow, kLastListRow, kListLeft, kListRight);
+  count = std::min(count, static_cast<int>(s.list.size()));
+  const int rows = std::min(kBrowserRows, count);
+  // A list shorter than the remembered window (another folder since) is
+  // shown from an entry that keeps the window full.
+  int first = std::clamp(s.firstVisibleEntry, 1, std::max(1, count - rows + 1));
+  int last = first + rows - 1;
+  int cursorRow = s.cursorPosition >= 1 && s.cursorPosition <= rows
+                      ? kFirstListRow - 1 + s.cursorPosition
+                      : kFirstListRow;
+  const int listColour = ListColour();
+  SetTextColour(listColour, 0);
+  DrawLineRange(s.list, first, last, kListWidth, kFirstListRow, kListLeft);
+
+  FixedText<kBrowserFieldBytes> field;
+  int key = 0;
+  for (;;) {
+    SetAttributeArea(cursorRow, cursorRow, kListLeft, kListRight, 0, 1, 0, 0, kWhite);
+    const std::size_t index = static_cast<std::size_t>(cursorRow - kFirstListRow + first - 1);
+    const std::string entry = index < s.list.size() ? s.list[index] : std::string();
+    path.Assign(EntryPath(dataDirectory.view(), extension, entry));
+    if (s.lastShift == kCtrlHeld && IsFileEntry(entry)) {
+      PreviewDataFile(path.view());
+      SetTextWindow(kFirstListRow, kLastListRow, kListLeft, kListRight);
+    }
+    field.Assign(path.view().substr(0, kBrowserFieldBytes));
+    PutText(kMessageRow, 1, TONARK_SJIS("ﾃﾞｰﾀ･ﾌｧｲﾙ名 ["), kWhite, 0);
+    PutText(kMessageRow, kFieldColumn + kBrowserFieldBytes, "]", kWhite, 0);
+    const FieldExit exit = EditField(kMessageRow, kFieldColumn, field.span(), kBrowserFieldBytes,
+                                     kFieldFileName);
+    s.lastShift = exit.shift;
+    SetTextColour(listColour, 0);
+    key = std::abs(exit.key);
+    if (exit.shift == kShiftHeld) {
+      if (key == kKeyUp) PageBack(count, s.list, first, last, kListWidth);
+      if (key == kKeyDown) PageForward(count, s.list, first, last, kListWidth);
+    } else if (key == kKeyRet || key == kKeyEsc || key == 0) {
+      break;
+    } else if (key == kKeyRollUp) {
+      PageForward(count, s.list, first, last, kListWidth);
+    } else if (key == kKeyRollDown) {
+      PageBack(count, s.list, first, last, kListWidth);
+    } else if (key == kKeyUp) {
+      RemoveBar(cursorRow);
+      LineUp(count, s.list, first, last, kListWidth, cursorRow);
+    } else if (key == kKeyDown) {
+      RemoveBar(cursorRow);
+      LineDown(count, s.list, first, last, kListWidth, cursorRow);
+    } else if (key == kKeyCopy) {
+      HardCopy();
+    }
+    s.firstVisibleEntry = first;
+    FlushKeys();
+  }
+  s.firstVisibleEntry = first;
+
+  if (key == kKeyRet) {
+    if (field.view() == path.view().substr(0, kBrowserFieldBytes)) {
+      // The entry as listed: its whole path, also beyond the field's width.
+      SetAttributeArea(cursorRow, cursorRow, kListLeft, kListRight, 0, 0, 1, 0, listColour);
+      s.cursorPosition = cursorRow - kFirstListRow + 1;
+    } else {
+      RemoveBar(cursorRow);
+      s.cursorPosition = 1;
+      path.Assign(field.view());
+    }
+  } else {
+    RemoveBar(cursorRow);
+    s.cursorPosition = key == kKeyEsc ? kKeyEsc : 0;
+  }
+}
+
+}  // namespace tonark

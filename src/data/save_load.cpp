@@ -1,0 +1,152 @@
+// Saving and loading the data set: the path prompt with its checks, and the
+// load through the file browser.
+#include "data/save_load.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "data/data_file.h"
+#include "data/field_editor.h"
+#include "data/fit_dialogue.h"
+#include "format/sjis.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_services.h"
+#include "platform/keyboard.h"
+#include "platform/sound_clock.h"
+#include "platform/text_screen.h"
+#include "plotdev/plot_setup.h"
+#include "plotdev/plot_state.h"
+#include "shell/screen_helpers.h"
+
+namespace tonark {
+namespace {
+
+constexpr int kMessageBeep_ms = 1500;
+constexpr int kPathColumn = 9;
+constexpr int kPathCloseColumn = 59;
+constexpr int kYesNoColumn = 13;
+constexpr std::string_view kExtension = ".TNK";
+
+void ShowError(const std::string& message) {
+  PutText(kMessageRow, 1, message, kRed, 0);
+  Beep(kMessageBeep_ms);
+}
+
+// The path the prompt starts with: the data directory and the file name,
+// with no separator (the directory keeps its ":" or "\").
+DataPath StartPath(const DataDirectory& dataDirectory, const FileName& fileName) {
+  std::string name(fileName.view());
+  // A name never set holds NUL bytes, which would stay inside the path.
+  std::replace(name.begin(), name.end(), '\0', ' ');
+  return DataPath(std::string(dataDirectory.trimmed()) + name);
+}
+
+// A path without any "." gets the extension after its last character.
+void AddExtension(DataPath& path) {
+  if (path.view().find('.') != std::string_view::npos) return;
+  path.Assign(std::string(path.trimmed()) + std::string(kExtension));
+}
+
+}  // namespace
+
+SaveLoadState& SaveLoad() {
+  static SaveLoadState state;
+  return state;
+}
+
+void ResetSaveLoadState() { SaveLoad() = SaveLoadState{}; }
+
+OverwriteAnswer ConfirmOverwrite(std::string_view path) {
+  OverwriteAnswer result;
+  // Renaming a file to its own name is refused with 5 exactly when it exists.
+  if (RenameFile(path, path) != kDosAccessDenied) return result;
+  PutText(kMessageRow, 1, TONARK_SJIS("オーバライト          [ESC]戻る"), kWhite, 0);
+  result.answer = AskYesNo(kMessageRow, kYesNoColumn, 'Y');
+  if (result.answer == 'Y') {
+    // The old file stays until the new one is complete (the writer renames
+    // it over the old one), so it is not deleted here; what would stop its
+    // deletion (read-only, a folder) stops the save here all the same.
+    OpenedFile opened = OpenFile(path);
+    if (opened.error == 0) {
+      CloseFile(opened.handle);
+    } else {
+      ShowError(TONARK_SJIS("ディスク記録エラー発生."));
+      result.error = 1;
+    }
+  }
+  ClearArea(2);
+  return result;
+}
+
+int CheckFreeSpace(std::string_view directory, int bytesNeeded) {
+  int drive = 0;  // the current drive
+  if (directory.size() >= 2 && directory[1] == ':') {
+    const unsigned char letter = static_cast<unsigned char>(directory[0]);
+    if (!std::isalpha(letter)) return 1;
+    drive = std::toupper(letter) - 'A' + 1;
+  }
+  const DiskFree free = GetDiskFree(drive);
+  return free.error != 0 || free.bytes < bytesNeeded ? 1 : 0;
+}
+
+void SaveData(DataSet& data, DataDirectory& dataDirectory) {
+  DataPath path = StartPath(dataDirectory, data.fileName);
+  for (;;) {
+    ClearArea(2);
+    PutText(kMessageRow, 1, TONARK_SJIS("ﾌｧｲﾙ名 ["), kWhite, 0);
+    PutText(kMessageRow, kPathCloseColumn, TONARK_SJIS("]  [ESC]記録中止"), kWhite, 0);
+    const FieldExit exit = EditField(kMessageRow, kPathColumn, path.span(),
+                                     static_cast<int>(path.size()), kFieldFileName);
+    ClearArea(2);
+    const int key = std::abs(exit.key);
+    if (key == kKeyEsc) return;
+    if (key != kKeyRet) continue;
+
+    AddExtension(path);
+    if (SplitPath(path.view(), dataDirectory, data.fileName) != 0) {
+      ShowError(TONARK_SJIS("ファイル名が無効です."));
+      continue;
+    }
+    const OverwriteAnswer overwrite = ConfirmOverwrite(path.trimmed());
+    if (overwrite.answer != 'Y' || overwrite.error != 0) continue;
+    if (CheckFreeSpace(dataDirectory.view(), kSaveBytesNeeded) != 0) {
+      ShowError(TONARK_SJIS("ディスク空容量不足です."));
+      continue;
+    }
+    PutText(kMessageRow, 1, TONARK_SJIS("ディスクに記録中"), kWhite, 0);
+    if (WriteDataFile(data, path.view()) != 0) {
+      ShowError(TONARK_SJIS("ディスク記録エラー発生."));
+      continue;
+    }
+    ClearArea(2);
+    data.modified = 0;
+    return;
+  }
+}
+
+void LoadData(DataSet& data, DataDirectory& dataDirectory) {
+  DataPath& path = SaveLoad().loadPath;
+  ClearMenuArea();
+  for (;;) {
+    // The status line names the file of the data in memory: a picked file
+    // that does not read leaves the old name.
+    FileName picked = data.fileName;
+    if (BrowseFiles(dataDirectory, kExtension, path, picked) == kKeyEsc) {
+      ClearMenuArea();
+      return;
+    }
+    if (ReadDataFile(data, path.view()) == 0) {
+      data.fileName = picked;
+      data.modified = 0;
+      ShowWorkPage();
+      ShowDataSummary(data.exposures, data.densities, data.pointCount, data.parameters,
+                      data.fogDensity, data.memo, data.fitStatus);
+      return;
+    }
+    ShowError(TONARK_SJIS("TONARKのデータではありません."));
+    ClearArea(2);
+  }
+}
+
+}  // namespace tonark
