@@ -4,6 +4,7 @@
 
 #include "data/data_entry.h"
 #include "data/fit_dialogue.h"
+#include "data/save_load.h"
 #include "data/scale_dialogue.h"
 #include "shell/main_program.h"
 
@@ -17,14 +18,16 @@ const std::array<WorkFunction, 10>& WorkFunctions() {
         NewDataEntry(p.helpPath.view(), d.exposures, d.densities, d.pointCount, d.parameters,
                      d.fogDensity, d.memo, d.modified, d.fileName);
       },
-      /* 2 LoadData            */ nullptr,
+      /* 2 LoadData            */
+      [](MainProgram& p) { LoadData(p.dataSet, p.settings.dataDirectory); },
       /* 3 EditData            */
       [](MainProgram& p) {
         DataSet& d = p.dataSet;
         EditData(p.helpPath.view(), d.exposures, d.densities, d.pointCount, d.parameters,
                  d.fogDensity, d.memo, d.modified);
       },
-      /* 4 SaveData            */ nullptr,
+      /* 4 SaveData            */
+      [](MainProgram& p) { SaveData(p.dataSet, p.settings.dataDirectory); },
       /* 5 ScaleExposures      */
       [](MainProgram& p) {
         ScaleExposures(p.dataSet.exposures, p.dataSet.parameters, p.dataSet.modified);
