@@ -203,6 +203,44 @@ TEST(DataFileParse, TheBoundaryCountsAndStatusesAreAccepted) {
   }
 }
 
+// Damaged files (bytes changed, lines cut or joined, the file cut short):
+// the reader either refuses them and keeps the data set, or accepts values
+// that the rest of the program can use.
+TEST(DataFileParse, DamagedFilesFailCleanlyOrGiveUsableValues) {
+  const std::string good = FormatDataFile(TwelvePoints());
+  std::mt19937 random(1837);
+  const std::string bytes = "0123456789+-.EeDd \r\n\tX\x81\xff";
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::string damaged = good;
+    int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      std::size_t at = random() % damaged.size();
+      switch (random() % 3) {
+        case 0: damaged[at] = bytes[random() % bytes.size()]; break;
+        case 1: damaged.erase(at, 1 + random() % 30); break;
+        default: damaged.insert(at, 1, bytes[random() % bytes.size()]); break;
+      }
+      if (damaged.empty()) damaged = "\n";
+    }
+    DataSet data;
+    data.exposures[7] = 99.0;
+    const DataSet before = data;
+    DataFileResult result = ParseDataFile(damaged, data);
+    if (!result.ok()) {
+      EXPECT_EQ(data, before);
+      EXPECT_GE(result.record, 1);
+      EXPECT_LE(result.record, 66);
+      continue;
+    }
+    EXPECT_GE(data.pointCount, 0);
+    EXPECT_LE(data.pointCount, 50);
+    EXPECT_GE(data.fitStatus, 0);
+    EXPECT_LE(data.fitStatus, 2);
+    for (double v : data.exposures) EXPECT_TRUE(std::isfinite(v));
+    for (double v : data.parameters.ToArray()) EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
 class DataFileOnDisk : public testing::DosTree {};
 
 TEST_F(DataFileOnDisk, WritesAndReadsByHostPath) {

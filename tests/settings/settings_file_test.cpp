@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "platform/dos_fixture.h"
 
 namespace tonark {
@@ -128,6 +131,33 @@ TEST(SettingsFileParse, ReadsTheFieldsAsTheirEditDescriptorsDo) {
   std::string lf = kDefaultFile;
   std::erase(lf, '\r');
   EXPECT_EQ(ParseSettingsFile(lf).linesRead, 19);
+}
+
+TEST(SettingsFileParse, DamagedFilesNeverGiveUnusableValues) {
+  const std::string good = FormatSettingsFile(Changed());
+  std::mt19937 random(19);
+  const std::string bytes = "0123456789+-.E \r\n*X\x81";
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::string damaged = good;
+    for (int e = 0; e < 3; ++e) {
+      std::size_t at = random() % damaged.size();
+      if (random() % 2) {
+        damaged[at] = bytes[random() % bytes.size()];
+      } else {
+        damaged.erase(at, 1 + random() % 8);
+      }
+      if (damaged.empty()) damaged = "\n";
+    }
+    SettingsRead read = ParseSettingsFile(damaged);
+    EXPECT_GE(read.linesRead, 0);
+    EXPECT_LE(read.linesRead, 19);
+    EXPECT_TRUE(std::isfinite(read.settings.averageGradientDensity1));
+    EXPECT_TRUE(std::isfinite(read.settings.sensitivityDensity));
+    EXPECT_TRUE(std::isfinite(read.settings.markerSize));
+    if (read.linesRead < 19) {  // the last line is always a default after a bad one
+      EXPECT_EQ(read.settings.densitometerPort.parity, 0);
+    }
+  }
 }
 
 class SettingsFileOnDisk : public testing::DosTree {};
