@@ -1,33 +1,17 @@
 // The tonark binary's command line, end to end: help, version, refusals,
 // and the home created on first start.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "program/program_run.h"
+
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using tonark::testing::ProgramRun;
+using tonark::testing::RunShell;
+using tonark::testing::ShellQuote;
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -39,26 +23,21 @@ class CommandLineTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  // Runs tonark in the test's folder with $TONARK_HOME pointing into it.
-  Outcome Tonark(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + Quote(folder_.string()) + " && TONARK_HOME=" +
-                          Quote((folder_ / "home").string()) + " " + Quote(TONARK_BINARY);
-    for (const auto& argument : arguments) command += " " + Quote(argument);
-    command += " >" + Quote((folder_ / "out").string()) + " 2>" + Quote((folder_ / "err").string());
-    command += " </dev/null";
-    int raw = std::system(command.c_str());
-    Outcome run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = Slurp(folder_ / "out");
-    run.err = Slurp(folder_ / "err");
-    return run;
+  // Runs tonark in the test's folder with $TONARK_HOME pointing into it
+  // (the home is not made beforehand: the program's start makes it).
+  ProgramRun Tonark(const std::vector<std::string>& arguments) {
+    std::string command = "cd " + ShellQuote(folder_.string()) + " && TONARK_HOME=" +
+                          ShellQuote((folder_ / "home").string()) + " " +
+                          ShellQuote(TONARK_BINARY);
+    for (const auto& argument : arguments) command += " " + ShellQuote(argument);
+    return RunShell(command, folder_);
   }
 
   std::filesystem::path folder_;
 };
 
 TEST_F(CommandLineTest, HelpListsEveryOptionAndTheKeys) {
-  Outcome run = Tonark({"--help"});
+  ProgramRun run = Tonark({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   for (const char* word : {"usage: tonark [COLOUR [STYLE]]", "--headless", "--keys", "--dump",
@@ -71,7 +50,7 @@ TEST_F(CommandLineTest, HelpListsEveryOptionAndTheKeys) {
 }
 
 TEST_F(CommandLineTest, Version) {
-  Outcome run = Tonark({"--version"});
+  ProgramRun run = Tonark({"--version"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("tonark ", 0), 0u);
 }
@@ -89,7 +68,7 @@ TEST_F(CommandLineTest, BadCommandLinesFailWithAMessage) {
       {{"--headless", "--drive", "D=/no/such/folder"}, "/no/such/folder does not exist"},
   };
   for (const auto& c : cases) {
-    Outcome run = Tonark(c.arguments);
+    ProgramRun run = Tonark(c.arguments);
     EXPECT_NE(run.status, 0) << c.arguments[0];
     EXPECT_EQ(run.out, "") << c.arguments[0];
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
@@ -98,7 +77,7 @@ TEST_F(CommandLineTest, BadCommandLinesFailWithAMessage) {
 
 TEST_F(CommandLineTest, AHomeThatCannotBeMadeIsRefused) {
   std::ofstream(folder_ / "file") << "x";
-  Outcome run = Tonark({"--home", (folder_ / "file" / "home").string(), "report", "X.TNK"});
+  ProgramRun run = Tonark({"--home", (folder_ / "file" / "home").string(), "report", "X.TNK"});
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("cannot use"), std::string::npos) << run.err;
 }
@@ -106,11 +85,23 @@ TEST_F(CommandLineTest, AHomeThatCannotBeMadeIsRefused) {
 TEST_F(CommandLineTest, TheHomeIsCreatedOnFirstStart) {
   // A batch command on a missing file fails, but only after the start-up has
   // made the home.
-  Outcome run = Tonark({"report", "MISSING.TNK"});
+  ProgramRun run = Tonark({"report", "MISSING.TNK"});
   EXPECT_NE(run.status, 0);
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "home"));
   Tonark({"--home", (folder_ / "other").string(), "report", "MISSING.TNK"});
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "other"));
+}
+
+TEST_F(CommandLineTest, StartUpNumbersAreArgumentsNotOptions) {
+  std::ofstream(folder_ / "keys.txt") << "";
+  for (const std::vector<std::string>& numbers :
+       {std::vector<std::string>{"/3/1"}, {"3", "1"}, {"/4"}, {}}) {
+    std::vector<std::string> arguments{"--headless", "--keys", (folder_ / "keys.txt").string()};
+    arguments.insert(arguments.end(), numbers.begin(), numbers.end());
+    ProgramRun run = Tonark(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+  }
 }
 
 }  // namespace
