@@ -1,5 +1,6 @@
 #include "report/batch_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 

@@ -39,8 +39,8 @@ ReportLine Header(const std::string& label, std::string_view value) {
 ReportLine DevelopmentLine(const Memo& memo) {
   ReportLine line;
   Put(line, kLabelColumn, TONARK_SJIS("   現像温度 :     [ﾟC]     [SEC]"));
-  if (memo[3].trimmed().size() > 0) Put(line, 19, memo[3].view().substr(0, 4));
-  if (memo[4].trimmed().size() > 0) Put(line, 28, memo[4].view().substr(0, 4));
+  if (!memo[3].trimmed().empty()) Put(line, 19, memo[3].view().substr(0, 4));
+  if (!memo[4].trimmed().empty()) Put(line, 28, memo[4].view().substr(0, 4));
   return line;
 }
 
