@@ -61,7 +61,9 @@ DataFileResult ReadDataFileAt(DataSet& data, const std::filesystem::path& path);
 
 // The dialogues' forms: `path` is a DOS path of up to 50 bytes (trailing
 // blanks are not part of the name). The result is the error flag: 1 on any
-// failure, else 0.
+// failure, else 0. WriteDataFile replaces an existing file by itself, all or
+// nothing, so a save must not delete the old file first: a write that then
+// failed would lose it.
 int WriteDataFile(const DataSet& data, std::string_view path);
 int ReadDataFile(DataSet& data, std::string_view path);
 
