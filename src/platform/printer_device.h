@@ -1,0 +1,64 @@
+// What the parallel printer port leads to. The byte-level behaviour (reset
+// sequences, kanji mode, bit images) is built above this interface, so that
+// a host device, a command, a spool folder or an in-memory printer in tests
+// all receive the same bytes.
+//
+// Bytes are handed over in jobs: a report, a hard copy or a plotter output is
+// one job, so that a spool folder gets one file and a command one run per job.
+// Call order: Open, any number of Write, Close. Write and Close are only
+// called after an Open that returned true.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tonark {
+
+enum class PrintJobKind { kReport, kHardCopy, kPlot, kOther };
+
+// "report", "hardcopy", "plot", "print": the kind in a spool file's name.
+std::string_view PrintJobKindName(PrintJobKind kind);
+
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  // Whether a job could be written now. Must not wait and must not print.
+  virtual bool Ready() = 0;
+  // Starts a job; false when the target cannot be written.
+  virtual bool Open(PrintJobKind kind) = 0;
+  // False when the bytes could not all be handed over.
+  virtual bool Write(std::string_view bytes) = 0;
+  // Ends the job; false when it did not complete (a command that failed).
+  virtual bool Close() = 0;
+};
+
+// A printer in memory: every job with its bytes, for tests.
+class MemoryPrinter : public PrinterDevice {
+ public:
+  struct Job {
+    PrintJobKind kind = PrintJobKind::kOther;
+    std::string bytes;
+    bool closed = false;
+  };
+
+  bool ready = true;
+  std::vector<Job> jobs;
+
+  bool Ready() override { return ready; }
+  bool Open(PrintJobKind kind) override {
+    if (!ready) return false;
+    jobs.push_back(Job{kind, {}, false});
+    return true;
+  }
+  bool Write(std::string_view bytes) override {
+    jobs.back().bytes += bytes;
+    return true;
+  }
+  bool Close() override {
+    jobs.back().closed = true;
+    return true;
+  }
+};
+
+}  // namespace tonark
