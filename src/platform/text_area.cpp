@@ -34,7 +34,8 @@ bool RestoreTextArea(int row, int col, std::span<const std::uint16_t> buffer) {
   if (buffer.size() < 2) return false;
   const int columns = buffer[0];
   const int rows = buffer[1];
-  if (buffer.size() < static_cast<std::size_t>(2 + 2 * columns * rows)) return false;
+  const std::size_t needed = 2 + 2 * static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+  if (buffer.size() < needed) return false;
   row = machine::Low16(row);
   col = machine::Low16(col);
   TextPlane& plane = Machine().text.plane;

@@ -46,6 +46,8 @@ TEST_F(TextAreaTest, ShortOrEmptyBufferChangesNothing) {
   const std::uint16_t shortBuffer[] = {4, 1, 'x', 'y'};
   EXPECT_FALSE(RestoreTextArea(1, 1, shortBuffer));
   EXPECT_FALSE(RestoreTextArea(1, 1, {}));
+  const std::uint16_t hugeSizes[] = {0xFFFF, 0xFFFF, 'x', 'y'};
+  EXPECT_FALSE(RestoreTextArea(1, 1, hugeSizes));
   EXPECT_EQ(RowStart(1, 4), "keep");
 }
 
