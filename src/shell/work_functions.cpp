@@ -6,6 +6,7 @@
 #include "data/fit_dialogue.h"
 #include "data/save_load.h"
 #include "data/scale_dialogue.h"
+#include "report/print_results.h"
 #include "shell/main_program.h"
 
 namespace tonark {
@@ -38,7 +39,14 @@ const std::array<WorkFunction, 10>& WorkFunctions() {
         CalculateParameters(d.exposures, d.densities, d.pointCount, d.parameters, d.fogDensity,
                             d.memo, d.fitStatus);
       },
-      /* 7 PrintResults        */ nullptr,
+      /* 7 PrintResults        */
+      [](MainProgram& p) {
+        const SettingsRecord& s = p.settings;
+        PrintResults(p.dataSet,
+                     ReferenceDensities{s.sensitivityDensity, s.averageGradientDensity1,
+                                        s.averageGradientDensity2},
+                     s.printerModel);
+      },
       /* 8 PlotCurves          */ nullptr,
       /* 9 ConvertExposure     */ nullptr,
       /* 10 EditSettings       */ nullptr,

@@ -1,0 +1,110 @@
+#include "report/print_results.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "format/sjis.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/sound_clock.h"
+#include "platform/text_screen.h"
+#include "plotdev/plot_setup.h"
+#include "plotdev/plot_state.h"
+#include "report/report_lines.h"
+#include "shell/line_list.h"
+#include "shell/screen_helpers.h"
+
+namespace tonark {
+namespace {
+
+constexpr int kMessageBeep_ms = 1500;
+constexpr int kPanelTitleRow = 15;
+constexpr int kPanelFirstItemRow = 16;
+constexpr int kPanelLastRow = 17;
+constexpr int kNotReadyColumn = 65;
+constexpr int kScreenChoice = 1;
+constexpr int kPrinterChoice = 2;
+constexpr int kReportColour = kWhite;
+constexpr int kNoCursorRow = -7;
+
+void ShowError(const std::string& message, int column) {
+  PutText(kMessageRow, column, message, kRed, 0);
+  Beep(kMessageBeep_ms);
+}
+
+void ShowPrinterNotReady() { ShowError(TONARK_SJIS("プリンタ未準備"), kNotReadyColumn); }
+
+const std::array<std::string, 2>& DeviceItems() {
+  static const std::array<std::string, 2> items = {
+      TONARK_SJIS(" 内部(CRT)       "),
+      TONARK_SJIS(" 外部プリンタ    "),
+  };
+  return items;
+}
+
+bool PrinterPortReady() { return (ReadPort(kPrinterStatusPort) & kPrinterReadyBit) != 0; }
+
+void PrintReport(const std::vector<std::string>& lines, int printerModel) {
+  BeginPrintJob(PrintJobKind::kReport);
+  InitPrinter(printerModel);
+  PutText(kMessageRow, 1, TONARK_SJIS("プリンタ出力中"), kWhite, 0);
+  SetOutputDevice(2);
+  for (const std::string& line : lines) PrintText(line, 2);
+  PrintText("\f", 1);
+  SetOutputDevice(1);
+  // The report must not seem printed when the target failed on the way.
+  if (!EndPrintJob()) ShowPrinterNotReady();
+}
+
+void ShowReport(const std::vector<std::string>& lines) {
+  ShowWorkPage();
+  ClearArea(1);
+  PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
+  int first = 1;
+  ShowTextLines(static_cast<int>(lines.size()), lines, first, kReportColour, kNoCursorRow, 1);
+}
+
+}  // namespace
+
+int ChooseOutputDevice() {
+  int answer = kScreenChoice;
+  DrawMenuPanel(kPanelTitleRow, kPanelLastRow, -1);
+  PutText(kPanelTitleRow, kPanelFirstColumn, TONARK_SJIS(" 出力先指定  "), kWhite, 0);
+  for (;;) {
+    answer = SelectMenuItem(kPanelFirstItemRow, kPanelLastRow, -2, DeviceItems(), answer);
+    if (answer == kKeyHelp) continue;  // the selector brings the item back
+    if (answer == kScreenChoice) {
+      SetOutputDevice(1);
+      break;
+    }
+    if (answer != kPrinterChoice) break;
+    SetOutputDevice(2);
+    if (PrinterPortReady()) break;
+    ShowPrinterNotReady();
+  }
+  ClearArea(2);
+  DrawMenuPanel(kPanelTitleRow, kPanelLastRow, 0);
+  return answer;
+}
+
+void PrintResults(const DataSet& data, const ReferenceDensities& references, int printerModel) {
+  if (ReportRefusal refusal = CheckReportable(data); refusal != ReportRefusal::kNone) {
+    ShowError(ReportRefusalMessage(refusal), 1);
+    return;
+  }
+  PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
+  const int answer = ChooseOutputDevice();
+  if (answer == kScreenChoice || answer == kPrinterChoice) {
+    std::vector<std::string> lines;
+    for (const ReportLine& line : BuildReportLines(data, references)) lines.push_back(line.str());
+    if (answer == kPrinterChoice) {
+      PrintReport(lines, printerModel);
+    } else {
+      ShowReport(lines);
+    }
+  }
+  ClearArea(2);
+}
+
+}  // namespace tonark
