@@ -10,8 +10,9 @@
 #include "shell/main_program.h"
 
 namespace tonark {
+namespace {
 
-const std::array<WorkFunction, 10>& WorkFunctions() {
+const std::array<WorkFunction, 10>& BuiltInWorkFunctions() {
   static const std::array<WorkFunction, 10> table = {
       /* 1 NewDataEntry        */
       [](MainProgram& p) {
@@ -53,5 +54,17 @@ const std::array<WorkFunction, 10>& WorkFunctions() {
   };
   return table;
 }
+
+std::array<WorkFunction, 10> table = BuiltInWorkFunctions();
+
+}  // namespace
+
+const std::array<WorkFunction, 10>& WorkFunctions() { return table; }
+
+void SetWorkFunction(int item, WorkFunction work) {
+  if (item >= 1 && item <= 10) table[static_cast<std::size_t>(item - 1)] = work;
+}
+
+void ResetWorkFunctions() { table = BuiltInWorkFunctions(); }
 
 }  // namespace tonark

@@ -13,4 +13,9 @@ using WorkFunction = void (*)(MainProgram& program);
 // Slot k - 1 serves menu item k.
 const std::array<WorkFunction, 10>& WorkFunctions();
 
+// For tests: a work function of their own in the slot of menu item 1..10,
+// and the program's own table back.
+void SetWorkFunction(int item, WorkFunction work);
+void ResetWorkFunctions();
+
 }  // namespace tonark

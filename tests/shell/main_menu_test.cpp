@@ -10,6 +10,7 @@
 #include "shell/help_file_bytes.h"
 #include "shell/main_program.h"
 #include "shell/shell_screen.h"
+#include "shell/work_functions.h"
 
 namespace tonark {
 namespace {
@@ -27,6 +28,7 @@ class MainMenu : public ::testing::Test {
     home.Write("TONARK.HLP", std::string(BuiltHelpFile()));
     FileView().argumentText = "";
   }
+  void TearDown() override { ResetWorkFunctions(); }
   // Runs the program with the keys; true when it ended before they ran out.
   bool Run(std::string_view keys) {
     status = -1;
@@ -76,9 +78,19 @@ TEST_F(MainMenu, StartUpNumbers) {
 }
 
 TEST_F(MainMenu, DigitsEscapeAndTheRememberedItem) {
-  EXPECT_FALSE(Run("0"));  // item 10 runs (nothing yet) and the menu is back on it
+  static int ranItem = 0;
+  SetWorkFunction(10, [](MainProgram& p) {
+    ranItem = 10;
+    p.dataSet.fileName.Assign("RUN10.TNK");
+  });
+  SetWorkFunction(9, [](MainProgram&) { ranItem = 9; });
+  EXPECT_FALSE(Run("0"));  // item 10 runs and the menu is back on it
+  EXPECT_EQ(ranItem, 10);
   EXPECT_EQ(HighlightedItem(), 10);
-  EXPECT_EQ(Text(1, 63, 18), std::string(18, ' '));  // status line: no file yet
+  EXPECT_EQ(Text(1, 63, 18), " RUN10.TNK        ");  // the status line shows the file
+  EXPECT_FALSE(Run("{DOWN}{DOWN}9"));
+  EXPECT_EQ(ranItem, 9);
+  EXPECT_EQ(HighlightedItem(), 9);
   EXPECT_FALSE(Run("{ESC}"));
   EXPECT_EQ(HighlightedItem(), 11);
   EXPECT_EQ(Text(20, 1, 10), std::string(10, ' '));  // nothing asked
@@ -86,6 +98,7 @@ TEST_F(MainMenu, DigitsEscapeAndTheRememberedItem) {
   EXPECT_NE(Row(2).find("【データ修正・編集】"), std::string::npos);  // section 3
   EXPECT_FALSE(Run("{DOWN}{DOWN}{HELP}{ESC}"));
   EXPECT_EQ(HighlightedItem(), 3);
+  EXPECT_EQ(Text(1, 63, 18), std::string(18, ' '));  // no work yet: no status line
 }
 
 TEST_F(MainMenu, HelpPutsTheScreenBackExactly) {
