@@ -103,7 +103,9 @@ class TableSession {
     }
   }
 
+  // The message stands alone on the row, not over the rest of the hint.
   void Message(const std::string& text) {
+    ClearArea(2);
     PutText(kMessageRow, 1, text, kRed, 0);
     Beep(kMessageBeep_ms);
   }

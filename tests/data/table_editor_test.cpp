@@ -219,6 +219,7 @@ TEST_F(TableEditorTest, ShiftHelp) {
   // In another column: the position is wrong.
   EXPECT_FALSE(Table("{S-LEFT}{S-HELP}"));
   EXPECT_EQ(LastBeep_ms(), 1500);
+  EXPECT_EQ(MessageAtLastBeep(), "入力位置が不適切です.");
 }
 
 TEST_F(TableEditorTest, DensitometerReadingsFillTheColumn) {
