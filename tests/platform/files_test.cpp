@@ -94,6 +94,29 @@ TEST_F(FileViewTest, ReadingRefusesWhatIsNotARegularFile) {
   EXPECT_EQ(ReadWholeFile("C:\\BIG.TNK", 100).bytes.size(), 100u);
 }
 
+TEST_F(FileViewTest, HostileNamesGoNowhere) {
+  Write(Start("A"), "a");
+  using namespace std::string_literals;
+  struct Case {
+    std::string path;
+    int error;
+  } cases[] = {
+      {"C:\\A\0B"s, kDosPathNotFound},  // a NUL must not shorten the name to A
+      {"C:\\\x95", kDosPathNotFound},    // a lead byte without its trail byte
+      {"C:\\A\tB", kDosPathNotFound},
+      {"C:\\CON?", kDosPathNotFound},
+      {"C:", kDosAccessDenied},           // the drive's folder itself
+      {"", kDosAccessDenied},
+      {std::string(79, '\\'), kDosAccessDenied},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WriteWholeFile(c.path, "x"), c.error) << c.path;
+    EXPECT_EQ(ReadWholeFile(c.path).error == kDosOk, false) << c.path;
+  }
+  EXPECT_EQ(Read(Start("A")), "a");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Start()), {}), 1);
+}
+
 TEST_F(FileViewTest, WritingCreatesNewNamesAsTypedAndReplacesExistingOnes) {
   ASSERT_EQ(WriteWholeFile("C:\\Sample.Tnk", "one"), kDosOk);
   EXPECT_EQ(Read(Start("Sample.Tnk")), "one");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -51,6 +52,12 @@ const DosNameEntry* FindEntry(const std::vector<DosNameEntry>& entries, std::str
     if (UpperAscii(entry.hostName) == typedHost) return &entry;
   }
   return nullptr;
+}
+
+// A NUL would end the host's name early, so no such name reaches the host.
+bool HasControlByte(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 // A new name may be created when it has no wildcard, control byte or
@@ -180,7 +187,8 @@ ResolvedPath ResolveDosPath(std::string_view dosPath) {
     struct stat info {};
     if (found) {
       hostName = found->hostName;
-    } else if (entries.empty() && lstat(JoinHost(host, ToUtf8(typed)).c_str(), &info) == 0) {
+    } else if (entries.empty() && !HasControlByte(typed) &&
+               lstat(JoinHost(host, ToUtf8(typed)).c_str(), &info) == 0) {
       hostName = ToUtf8(typed);  // a folder we may pass through but not list
     }
     if (i > 0) result.dosPath += '\\';
