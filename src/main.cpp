@@ -6,7 +6,11 @@
 #include <system_error>
 
 #include "platform/dos/file_view.h"
+#include "platform/backend/sdl_backend.h"
+#include "platform/frame.h"
+#include "platform/frame_demo.h"
 #include "platform/home.h"
+#include "platform/run_headless.h"
 #include "report/batch_command.h"
 #include "shell/help_file_bytes.h"
 #include "shell/options.h"
@@ -58,7 +62,11 @@ int main(int argc, char** argv) {
     return tonark::RunBatchCommand(options.batch, std::cout, std::cerr);
   }
 
-  // Seam for the interactive program (window or headless run).
-  std::fputs(tonark::HelpText().c_str(), stdout);
-  return 0;
+  // The interactive program, in the window or headless. Until the main menu
+  // exists, the program's body is the screen demo.
+  tonark::RunOptions run{options.keysFile, options.dumpFile, options.pngFile,
+                         tonark::WriteScreenPng};
+  auto body = [] { return tonark::RunScreenDemo(); };
+  if (options.headless) return tonark::RunHeadless(run, body);
+  return tonark::RunWindow(tonark::WindowOptions{options.scale}, run, body);
 }

@@ -26,3 +26,12 @@ target_sources(tonark_platform PRIVATE ${TONARK_GLYPH_TABLE})
 find_package(PNG REQUIRED)
 find_package(SDL2 REQUIRED)
 target_link_libraries(tonark_platform PUBLIC PNG::PNG SDL2::SDL2)
+
+# The window test runs the program itself; the test binaries are made after
+# this file is read, so the dependency is added at the end.
+function(tonark_platform_test_needs_program)
+  if(TARGET platform_tests AND TARGET tonark)
+    add_dependencies(platform_tests tonark)
+  endif()
+endfunction()
+cmake_language(DEFER CALL tonark_platform_test_needs_program)

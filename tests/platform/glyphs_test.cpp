@@ -53,7 +53,7 @@ TEST(Glyphs, DoubleByteCodesComeFromCodePage932) {
 
 TEST(Glyphs, CodePage932ExtensionsHaveGlyphs) {
   // Square metre, an NEC special character, used in the exposure unit.
-  EXPECT_TRUE(HasDoubleByteGlyph(0x87, 0x90));
+  EXPECT_TRUE(HasDoubleByteGlyph(0x87, 0x75));
   // Full-width yen sign and an IBM extension kanji.
   EXPECT_TRUE(HasDoubleByteGlyph(0x81, 0x8F));
   EXPECT_TRUE(HasDoubleByteGlyph(0xFA, 0x5C));

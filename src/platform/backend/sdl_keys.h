@@ -1,0 +1,32 @@
+// What the window's keyboard means to the machine: the special keys of the
+// old keyboard on a PC keyboard, and typed text turned into Shift-JIS.
+//
+//   Esc ESC, Enter RET, Backspace BS, Tab TAB, PageDown ROLL UP,
+//   PageUp ROLL DOWN, Insert INS, Delete DEL, arrows, Home CLR,
+//   F1 and End HELP, F12 and Print COPY, Pause STOP;
+//   Shift gives shift 1, Ctrl shift 2.
+#pragma once
+
+#include <SDL2/SDL_keycode.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tonark {
+
+// The special key code (kKeyEsc ...) of a window key, 0 when the key is no
+// special key (letters come as text; function keys without a meaning are
+// ignored).
+int SpecialKeyCode(SDL_Keycode key);
+
+// kModShift | kModCtrl from SDL's modifier state.
+int ShiftBits(Uint16 sdlModifiers);
+
+// Typed UTF-8 text (keyboard or input method) as Shift-JIS characters, one
+// string per character (a kanji as its lead and trail byte). Characters that
+// code page 932 lacks are dropped; the yen sign and the overline of a
+// Japanese keyboard become 0x5C and 0x7E, which the old screen shows so.
+std::vector<std::string> TypedTextToSjis(std::string_view utf8);
+
+}  // namespace tonark

@@ -1,0 +1,143 @@
+#include <SDL2/SDL_keyboard.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "format/sjis.h"
+#include "platform/backend/sdl_keys.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/png.h"
+
+namespace tonark {
+namespace {
+
+TEST(WindowKeys, PcKeysGiveTheOldSpecialKeys) {
+  const std::pair<SDL_Keycode, int> map[] = {
+      {SDLK_ESCAPE, kKeyEsc},   {SDLK_RETURN, kKeyRet},       {SDLK_KP_ENTER, kKeyRet},
+      {SDLK_BACKSPACE, kKeyBs}, {SDLK_TAB, kKeyTab},          {SDLK_PAGEDOWN, kKeyRollUp},
+      {SDLK_PAGEUP, kKeyRollDown}, {SDLK_INSERT, kKeyIns},    {SDLK_DELETE, kKeyDel},
+      {SDLK_UP, kKeyUp},        {SDLK_LEFT, kKeyLeft},        {SDLK_RIGHT, kKeyRight},
+      {SDLK_DOWN, kKeyDown},    {SDLK_HOME, kKeyClr},         {SDLK_F1, kKeyHelp},
+      {SDLK_END, kKeyHelp},     {SDLK_F12, kKeyCopy},         {SDLK_PRINTSCREEN, kKeyCopy},
+      {SDLK_PAUSE, kKeyStop},
+      // Letters come as text; other function keys mean nothing.
+      {SDLK_a, 0},              {SDLK_SPACE, 0},              {SDLK_F5, 0},
+  };
+  for (const auto& [key, code] : map) EXPECT_EQ(SpecialKeyCode(key), code) << SDL_GetKeyName(key);
+  EXPECT_EQ(ShiftBits(KMOD_LSHIFT), kModShift);
+  EXPECT_EQ(ShiftBits(KMOD_RCTRL), kModCtrl);
+  EXPECT_EQ(ShiftBits(KMOD_LSHIFT | KMOD_LCTRL | KMOD_NUM), kModShift | kModCtrl);
+  EXPECT_EQ(ShiftBits(KMOD_ALT | KMOD_CAPS), 0);
+}
+
+TEST(WindowKeys, TypedTextBecomesShiftJisCharacters) {
+  // One input-method commit may hold several characters; each arrives whole.
+  std::vector<std::string> typed = TypedTextToSjis("A漢ｱ㎡");
+  ASSERT_EQ(typed.size(), 4u);
+  EXPECT_EQ(typed[0], "A");
+  EXPECT_EQ(typed[1], "\x8A\xBF");
+  EXPECT_EQ(typed[2], "\xB1");
+  EXPECT_EQ(typed[3], "\x87\x75");
+  // The yen key of a Japanese keyboard; characters code page 932 lacks are
+  // dropped, a typed question mark is kept; control bytes never come as text.
+  EXPECT_EQ(TypedTextToSjis("\u00A5"), std::vector<std::string>{"\x5C"});
+  EXPECT_EQ(TypedTextToSjis("x\U0001F600?\u0E01"), (std::vector<std::string>{"x", "?"}));
+  EXPECT_TRUE(TypedTextToSjis("\t\x7F").empty());
+}
+
+// The program run in the real window under a virtual X server, against the
+// headless run of the same key script.
+class WindowProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* binary = std::getenv("TONARK_BINARY");
+    ASSERT_NE(binary, nullptr) << "TONARK_BINARY is not set (run through ctest)";
+    program = binary;
+    ASSERT_TRUE(std::filesystem::exists(program)) << program << " is not built";
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("window_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "home");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  static bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+  // SDL loads and unloads system libraries (D-Bus) that leave allocations
+  // behind which the leak checker cannot even name; the program's own leaks
+  // are checked by the headless runs.
+  static constexpr const char* kWindowEnvironment = " ASAN_OPTIONS=detect_leaks=0";
+
+  // Runs the program; returns its exit status.
+  int Run(const std::string& prefix, const std::string& arguments) {
+    std::string command = prefix + " SDL_AUDIODRIVER=dummy " + Quoted(program.string()) +
+                          " --home " + Quoted((dir / "home").string()) + " " + arguments + " 2>" +
+                          Quoted((dir / "stderr.txt").string());
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Stderr() {
+    std::ifstream in(dir / "stderr.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string Path(const std::string& name) { return (dir / name).string(); }
+  static std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+  std::filesystem::path program;
+  std::filesystem::path dir;
+};
+
+TEST_F(WindowProgram, WindowPictureEqualsHeadlessPicture) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb, xauth)";
+  {
+    std::ofstream keys(Path("script.keys"), std::ios::binary);
+    keys << "ｱ漢A{DOWN}{DOWN}{S-UP}x{BS}{WAIT 700}";
+  }
+  std::string outputs = " --keys " + Quoted(Path("script.keys"));
+  ASSERT_EQ(Run("", "--headless" + outputs + " --png " + Quoted(Path("headless.png")) +
+                        " --dump " + Quoted(Path("headless.txt"))),
+            0)
+      << Stderr();
+  ASSERT_EQ(Run(std::string("xvfb-run -a -s '-screen 0 1400x900x24' env") + kWindowEnvironment,
+                outputs + " --png " + Quoted(Path("window.png")) + " --dump " +
+                    Quoted(Path("window.txt"))),
+            0)
+      << Stderr();
+
+  PngPicture headless, window;
+  ASSERT_EQ(ReadPng(Path("headless.png"), headless), PngStatus::kOk);
+  ASSERT_EQ(ReadPng(Path("window.png"), window), PngStatus::kOk);
+  ASSERT_EQ(window.width, 640);
+  ASSERT_EQ(window.height, 400);
+  ASSERT_EQ(window.dots.size(), headless.dots.size());
+  std::size_t differ = 0, first = 0;
+  for (std::size_t i = 0; i < window.dots.size(); ++i)
+    if (window.dots[i] != headless.dots[i] && differ++ == 0) first = i;
+  EXPECT_EQ(differ, 0u) << "first differing dot at x " << first % 640 << ", row " << first / 640;
+
+  std::ifstream a(Path("headless.txt")), b(Path("window.txt"));
+  std::stringstream ta, tb;
+  ta << a.rdbuf();
+  tb << b.rdbuf();
+  EXPECT_EQ(ta.str(), tb.str());
+  EXPECT_NE(ta.str().find(ToUtf8("\xB1\x8A\xBF" "A")), std::string::npos) << ta.str();
+}
+
+TEST_F(WindowProgram, WithoutADisplayItSaysToUseHeadless) {
+  // No X server and no chosen video driver: SDL has only its invisible ones.
+  int status =
+      Run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER") + kWindowEnvironment, "");
+  EXPECT_NE(status, 0);
+  EXPECT_NE(Stderr().find("--headless"), std::string::npos) << Stderr();
+}
+
+}  // namespace
+}  // namespace tonark
