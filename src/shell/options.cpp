@@ -243,8 +243,9 @@ Options:
   --dump FILE         write the screen as text (UTF-8) when the program ends
   --png FILE          write a picture of the screen when the program ends
   --scale N           window scale, 1-8 (default 2)
-  --home DIR          the program's home, drive A: (default $TONARK_HOME,
-                      else ~/.local/share/tonark); holds TONARK.DEF and TONARK.HLP
+  --home DIR          the program's home, drive A: (default $TONARK_HOME, else
+                      $XDG_DATA_HOME/tonark or ~/.local/share/tonark); it holds
+                      TONARK.DEF and TONARK.HLP
   --drive X=DIR       one more drive: D: first, then E:, ... in order
   --com N=DEV[:SPEED] serial channel N (1-3) on a host device, e.g. 1=/dev/ttyUSB0:9600
   --printer TARGET    printer: a device, "|command" or a folder (default: spool/ in the home)
