@@ -125,16 +125,21 @@ TEST_F(DirectoryListingTest, AFolderThatCannotBeRead) {
   // "nobody" in a child process instead.
   chmod(root_.c_str(), 0755);
   chmod(Start().c_str(), 0755);
+  constexpr int kCannotReachTree = 77;
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+    if (access(Start().c_str(), X_OK) != 0) _exit(kCannotReachTree);
     DirectoryEntries locked = listLocked();
     _exit(locked.entries.empty() ? locked.error : 101);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotReachTree) {
+    GTEST_SKIP() << "the user nobody cannot reach the temporary folder " << root_;
+  }
   EXPECT_EQ(WEXITSTATUS(status), kDosAccessDenied);
 }
 
