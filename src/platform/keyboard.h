@@ -60,7 +60,8 @@ int KeyWaiting();
 void FlushKeys();
 
 // Thrown by ReadKey and PollKeys when no input will ever come again: the key
-// script is used up or the window was closed. It is the one exception of the
+// script is used up or the window was closed (KeyWaiting too, when the window
+// is closed or a program polls it for ever after the script is used up). It is the one exception of the
 // program: code between a key-reading call and the program's entry point
 // must let it pass (no catch (...)), and only the runner that started the
 // program (RunHeadless, RunWithBackend) catches it and ends the program

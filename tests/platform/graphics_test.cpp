@@ -202,6 +202,16 @@ TEST_F(GraphicsTest, DrawBoxDrawsFourEdges) {
   EXPECT_EQ(GetCurrentPoint(), (GraphicsPoint{20, 40}));
 }
 
+TEST_F(GraphicsTest, DrawBoxEdgesGoOnWithTheDashes) {
+  SetLineStyle(2);  // 0x8888: one dot in four
+  DrawBox(0, 5, 20, 10);
+  // Top edge from x 0: dots 0 and 4. The left edge starts 5 dots on in the
+  // pattern, so its dots fall 3 and 7 below the top. The right edge, drawn
+  // last from the top after 20 dots in all, starts on a dot.
+  EXPECT_EQ(Dots(0, 5, 20), "7...77");
+  EXPECT_EQ(Column(0, 10, 20), "...#...#..#");
+}
+
 TEST_F(GraphicsTest, ClearGraphicsModes) {
   SetDrawColour(7);
   FillBox(0, 639, 0, 399);
