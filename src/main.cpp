@@ -8,11 +8,11 @@
 #include "platform/dos/file_view.h"
 #include "platform/backend/sdl_backend.h"
 #include "platform/frame.h"
-#include "platform/frame_demo.h"
 #include "platform/home.h"
 #include "platform/run_headless.h"
 #include "report/batch_command.h"
 #include "shell/help_file_bytes.h"
+#include "shell/main_program.h"
 #include "shell/options.h"
 
 namespace {
@@ -62,11 +62,10 @@ int main(int argc, char** argv) {
     return tonark::RunBatchCommand(options.batch, std::cout, std::cerr);
   }
 
-  // The interactive program, in the window or headless. Until the main menu
-  // exists, the program's body is the screen demo.
+  // The interactive program, in the window or headless.
   tonark::RunOptions run{options.keysFile, options.dumpFile, options.pngFile,
                          tonark::WriteScreenPng};
-  auto body = [] { return tonark::RunScreenDemo(); };
+  auto body = [] { return tonark::RunMainProgram(); };
   if (options.headless) return tonark::RunHeadless(run, body);
   return tonark::RunWindow(tonark::WindowOptions{options.scale}, run, body);
 }
