@@ -42,10 +42,15 @@ FieldExit EditField(int row, int column, std::span<char> text, int width, int ki
 // "(I4)", "(1PE10.3)"), edited, checked and, on RET, replaced and shown in
 // its canonical form. They return RET (value replaced), ESC, UP or DOWN
 // (value unchanged; TAB comes back as DOWN). Anything else, an invalid
-// number included, keeps them editing.
-int EditRealField(int row, int column, double& value, std::string_view descriptor);
-int EditSingleField(int row, int column, float& value, std::string_view descriptor);
-int EditIntegerField(int row, int column, std::int32_t& value, std::string_view descriptor);
+// number included, keeps them editing. RET on the untouched field returns
+// RET and keeps the value exactly as it was, not as its text rounds it.
+// `typed`, when given, tells whether RET stored a newly typed value.
+int EditRealField(int row, int column, double& value, std::string_view descriptor,
+                  bool* typed = nullptr);
+int EditSingleField(int row, int column, float& value, std::string_view descriptor,
+                    bool* typed = nullptr);
+int EditIntegerField(int row, int column, std::int32_t& value, std::string_view descriptor,
+                     bool* typed = nullptr);
 
 // Writes value through the descriptor, without trailing blanks, at
 // row/column in the given colour and attribute code.

@@ -63,20 +63,33 @@ void FormatInto(NumberText& text, double value, std::string_view descriptor) {
 }
 
 template <typename T>
-int EditNumberField(int row, int column, T& value, std::string_view descriptor) {
+int EditNumberField(int row, int column, T& value, std::string_view descriptor, bool* typed) {
+  if (typed != nullptr) *typed = false;
   const FieldLayout layout = ParseEditDescriptor(descriptor);
   const int width = std::min(layout.width, static_cast<int>(kNumberTextLength));
   NumberText text;
   FormatInto(text, static_cast<double>(value), descriptor);
+  // True while the field shows the value itself, not a refused text.
+  bool showsValue = true;
   const auto showValue = [&] {
     FormatInto(text, static_cast<double>(value), descriptor);
     PutText(row, column, std::string_view(text.data(), static_cast<std::size_t>(width)), kWhite,
             0);
+    showsValue = true;
   };
   for (;;) {
-    int key = std::abs(EditField(row, column, text, width, layout.kind).key);
+    const int exitKey = EditField(row, column, text, width, layout.kind).key;
+    // RET on the untouched value keeps it exactly: the shown text may be
+    // rounded to the descriptor (or asterisks), and passing through a
+    // field must not change what it holds.
+    if (exitKey == -kKeyRet && showsValue) {
+      showValue();
+      return kKeyRet;
+    }
+    const int key = std::abs(exitKey);
     if (key == kKeyRet) {
       const NumberCheck check = ValidateNumberText(text, layout.kind, descriptor);
+      showsValue = false;
       if (check.error != 0) {
         Beep(kRefusedKeyBeep_ms);
         continue;
@@ -86,6 +99,7 @@ int EditNumberField(int row, int column, T& value, std::string_view descriptor) 
         continue;
       }
       value = NumberTraits<T>::Store(check.value);
+      if (typed != nullptr) *typed = true;
       showValue();
       return kKeyRet;
     }
@@ -98,16 +112,17 @@ int EditNumberField(int row, int column, T& value, std::string_view descriptor) 
 
 }  // namespace
 
-int EditRealField(int row, int column, double& value, std::string_view descriptor) {
-  return EditNumberField(row, column, value, descriptor);
+int EditRealField(int row, int column, double& value, std::string_view descriptor, bool* typed) {
+  return EditNumberField(row, column, value, descriptor, typed);
 }
 
-int EditSingleField(int row, int column, float& value, std::string_view descriptor) {
-  return EditNumberField(row, column, value, descriptor);
+int EditSingleField(int row, int column, float& value, std::string_view descriptor, bool* typed) {
+  return EditNumberField(row, column, value, descriptor, typed);
 }
 
-int EditIntegerField(int row, int column, std::int32_t& value, std::string_view descriptor) {
-  return EditNumberField(row, column, value, descriptor);
+int EditIntegerField(int row, int column, std::int32_t& value, std::string_view descriptor,
+                     bool* typed) {
+  return EditNumberField(row, column, value, descriptor, typed);
 }
 
 void ShowNumber(int row, int column, std::string_view descriptor, double value, int colour,

@@ -120,7 +120,7 @@ Move MoveOfNumberKey(int key) {
 }
 
 // A memo line that does not read as a number in its descriptor is shown as
-// 0; it is replaced only when the user stores a number.
+// 0; it is replaced only when the user types and stores a number.
 double ReadTemperature(const MemoLine& line) {
   return ReadReal(line.view().substr(0, kNumberWidth), 1).value_or(0.0);
 }
@@ -132,15 +132,18 @@ std::int32_t ReadTime(const MemoLine& line) {
 
 Move EditTemperature(MemoLine& line) {
   double value = ReadTemperature(line);
-  const int key = EditRealField(kDevelopmentRow, kValueColumn, value, kTemperatureDescriptor);
-  if (key == kKeyRet) line.Assign(WriteWith(kTemperatureDescriptor, value).value_or(""));
+  bool typed = false;
+  const int key =
+      EditRealField(kDevelopmentRow, kValueColumn, value, kTemperatureDescriptor, &typed);
+  if (typed) line.Assign(WriteWith(kTemperatureDescriptor, value).value_or(""));
   return MoveOfNumberKey(key);
 }
 
 Move EditTime(MemoLine& line) {
   std::int32_t value = ReadTime(line);
-  const int key = EditIntegerField(kDevelopmentRow, kTimeColumn, value, kTimeDescriptor);
-  if (key == kKeyRet) line.Assign(WriteWith(kTimeDescriptor, value).value_or(""));
+  bool typed = false;
+  const int key = EditIntegerField(kDevelopmentRow, kTimeColumn, value, kTimeDescriptor, &typed);
+  if (typed) line.Assign(WriteWith(kTimeDescriptor, value).value_or(""));
   return MoveOfNumberKey(key);
 }
 

@@ -64,8 +64,10 @@ TEST_F(MemoTest, NumbersAreStoredInTheirDescriptors) {
 
 TEST_F(MemoTest, NumberLeftWithoutRetKeepsTheLine) {
   memo_[3].Assign("abcd");  // not a number: shown as 0, kept unless replaced
-  ASSERT_TRUE(Form("{DOWN*3}{CLR}25{DOWN}{ESC}"));
+  ASSERT_TRUE(Form("{DOWN*3}{CLR}25{DOWN}{UP}{RET}{ESC}"));
   EXPECT_EQ(Line(3), "abcd" + std::string(36, ' '));
+  ASSERT_TRUE(Form("{DOWN*3}{CLR}0{RET}{ESC}"));
+  EXPECT_EQ(Line(3), " 0.0" + std::string(36, ' '));
 }
 
 TEST_F(MemoTest, FieldOrderWrapsBothWays) {
