@@ -1,0 +1,180 @@
+#include "platform/printer_host.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tonark {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterTargets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tonark-printer-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  static std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // One whole job; false when any step failed.
+  static bool PrintJob(PrinterDevice& device, PrintJobKind kind, std::string_view bytes) {
+    if (!device.Open(kind)) return false;
+    bool written = device.Write(bytes);
+    return device.Close() && written;
+  }
+
+  fs::path root;
+};
+
+TEST(PrinterCommandWords, SplitWithoutAShell) {
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(SplitCommandWords("lp -o raw"), (Words{"lp", "-o", "raw"}));
+  EXPECT_EQ(SplitCommandWords("  lp\t-d  office "), (Words{"lp", "-d", "office"}));
+  EXPECT_EQ(SplitCommandWords("tee 'a b' \"c'd\" e\"f g\""), (Words{"tee", "a b", "c'd", "ef g"}));
+  EXPECT_EQ(SplitCommandWords("cat $HOME; rm *"), (Words{"cat", "$HOME;", "rm", "*"}));
+  EXPECT_EQ(SplitCommandWords("''"), (Words{""}));
+  EXPECT_EQ(SplitCommandWords("   "), Words{});
+  EXPECT_EQ(SplitCommandWords("lp 'open"), std::nullopt);
+}
+
+
+TEST_F(PrinterTargets, FindsProgramsOnThePath) {
+  EXPECT_NE(FindExecutable("sh"), "");
+  EXPECT_EQ(FindExecutable("/bin/sh"), "/bin/sh");
+  EXPECT_EQ(FindExecutable("tonark-no-such-program"), "");
+  EXPECT_EQ(FindExecutable("/usr/bin"), "");  // a folder
+  fs::path text = root / "notes.txt";
+  std::ofstream(text) << "x";
+  fs::permissions(text, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(FindExecutable(text.string()), "");  // not executable
+}
+
+TEST_F(PrinterTargets, RefusedTargets) {
+  EXPECT_NE(MakeHostPrinter("|", root).error, "");
+  EXPECT_NE(MakeHostPrinter("|  ", root).error, "");
+  EXPECT_NE(MakeHostPrinter("|lp 'x", root).error, "");
+  EXPECT_NE(MakeHostPrinter("", "").error, "");
+}
+
+TEST_F(PrinterTargets, DefaultSpoolFolderGetsOneNewFilePerJob) {
+  HostPrinter host = MakeHostPrinter("", root);
+  ASSERT_TRUE(host.device);
+  EXPECT_TRUE(host.device->Ready());  // spool/ is made with the first job
+  EXPECT_FALSE(fs::exists(root / "spool"));
+
+  ASSERT_TRUE(PrintJob(*host.device, PrintJobKind::kReport, "first"));
+  ASSERT_TRUE(PrintJob(*host.device, PrintJobKind::kReport, "second"));
+  ASSERT_TRUE(PrintJob(*host.device, PrintJobKind::kHardCopy, "copy"));
+  std::vector<std::string> names = Names(root / "spool");
+  ASSERT_EQ(names.size(), 3u);
+  std::string stamp = names[0].substr(0, 15);  // YYYYMMDD-HHMMSS
+  EXPECT_EQ(stamp[8], '-');
+  // Jobs within one second never share a file.
+  for (const std::string& name : names) EXPECT_TRUE(name.ends_with(".prn")) << name;
+  std::string contents;
+  for (const std::string& name : names) contents += Read(root / "spool" / name) + "|";
+  EXPECT_NE(contents.find("first|"), std::string::npos);
+  EXPECT_NE(contents.find("second|"), std::string::npos);
+  EXPECT_NE(contents.find("copy|"), std::string::npos);
+  EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                          [](const std::string& n) { return n.find("-hardcopy") != n.npos; }));
+}
+
+TEST(PrinterSpoolNames, TimeKindAndClashNumber) {
+  EXPECT_EQ(SpoolFileName("20250131-154210", PrintJobKind::kReport, 1),
+            "20250131-154210-report.prn");
+  EXPECT_EQ(SpoolFileName("20250131-154210", PrintJobKind::kHardCopy, 3),
+            "20250131-154210-hardcopy-3.prn");
+  EXPECT_EQ(SpoolFileName("20250131-154210", PrintJobKind::kPlot, 1), "20250131-154210-plot.prn");
+  EXPECT_EQ(SpoolFileName("20250131-154210", PrintJobKind::kOther, 1), "20250131-154210-print.prn");
+}
+
+TEST_F(PrinterTargets, FolderTargetMustExist) {
+  HostPrinter missing = MakeHostPrinter((root / "nowhere").string() + "/", root);
+  ASSERT_TRUE(missing.device);
+  EXPECT_FALSE(missing.device->Ready());
+  EXPECT_FALSE(missing.device->Open(PrintJobKind::kReport));
+  EXPECT_FALSE(fs::exists(root / "nowhere"));  // not made for the user
+
+  HostPrinter folder = MakeHostPrinter(root.string(), "/unused");
+  ASSERT_TRUE(folder.device);
+  EXPECT_TRUE(folder.device->Ready());
+  ASSERT_TRUE(PrintJob(*folder.device, PrintJobKind::kPlot, "IN;\r"));
+  EXPECT_EQ(Names(root).size(), 1u);
+}
+
+TEST_F(PrinterTargets, DeviceMustExistAndIsWrittenInOrder) {
+  fs::path device = root / "lp0";
+  HostPrinter missing = MakeHostPrinter(device.string(), root);
+  ASSERT_TRUE(missing.device);
+  EXPECT_FALSE(missing.device->Ready());
+  EXPECT_FALSE(missing.device->Open(PrintJobKind::kReport));
+  EXPECT_FALSE(fs::exists(device));  // never created
+
+  std::ofstream(device) << "";
+  HostPrinter host = MakeHostPrinter(device.string(), root);
+  EXPECT_TRUE(host.device->Ready());
+  ASSERT_TRUE(PrintJob(*host.device, PrintJobKind::kReport, "one "));
+  ASSERT_TRUE(PrintJob(*host.device, PrintJobKind::kReport, "two"));
+  EXPECT_EQ(Read(device), "one two");
+
+  fs::permissions(device, fs::perms::owner_read);
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(host.device->Ready());
+  }
+}
+
+TEST_F(PrinterTargets, CommandGetsTheJobOnItsInputWithoutAShell) {
+  // Blanks, a semicolon and a dollar in the name reach the command as they
+  // stand: nothing in them is run.
+  const std::string name = "out put;$X.prn";
+  fs::path out = root / name;
+  HostPrinter host = MakeHostPrinter("|tee '" + out.string() + "'", root);
+  ASSERT_TRUE(host.device);
+  EXPECT_TRUE(host.device->Ready());
+  ASSERT_TRUE(PrintJob(*host.device, PrintJobKind::kReport, std::string("bytes\0\x1b@", 8)));
+  EXPECT_EQ(Read(out), std::string("bytes\0\x1b@", 8));
+  EXPECT_EQ(Names(root), std::vector<std::string>{name});
+}
+
+TEST_F(PrinterTargets, CommandFailuresAreReportedNotFatal) {
+  HostPrinter absent = MakeHostPrinter("|tonark-no-such-program -x", root);
+  ASSERT_TRUE(absent.device);
+  EXPECT_FALSE(absent.device->Ready());
+  EXPECT_FALSE(absent.device->Open(PrintJobKind::kReport));
+
+  HostPrinter failing = MakeHostPrinter("|false", root);
+  EXPECT_TRUE(failing.device->Ready());
+  EXPECT_FALSE(PrintJob(*failing.device, PrintJobKind::kReport, "x"));
+
+  // A command that reads nothing and ends: the write meets a closed pipe,
+  // which must not end this program.
+  HostPrinter deaf = MakeHostPrinter("|true", root);
+  EXPECT_FALSE(PrintJob(*deaf.device, PrintJobKind::kHardCopy, std::string(1 << 20, 'x')));
+  EXPECT_TRUE(PrintJob(*MakeHostPrinter("|cat", root).device, PrintJobKind::kReport, "ok"));
+}
+
+}  // namespace
+}  // namespace tonark
