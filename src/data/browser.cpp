@@ -78,8 +78,11 @@ int ShowList(int count, DataDirectory& dataDirectory) {
 int ListFolder(const DataDirectory& dataDirectory, std::string_view extension) {
   BrowserState& s = Browser();
   s.rememberedPattern.Assign(std::string(dataDirectory.trimmed()) + "*" + std::string(extension));
-  DirectoryEntries found = ListDirectoryEntries(kBrowserMaxEntries, s.rememberedPattern.trimmed());
   s.list.clear();
+  // A blank directory stands for the drive list: its entries would lead to
+  // names without their folder.
+  if (dataDirectory.trimmed().empty()) return 0;
+  DirectoryEntries found = ListDirectoryEntries(kBrowserMaxEntries, s.rememberedPattern.trimmed());
   for (const std::string& entry : found.entries) {
     s.list.push_back(PadText(entry, kBrowserEntryBytes));
   }
@@ -150,6 +153,7 @@ int BrowseFiles(DataDirectory& dataDirectory, std::string_view extension, DataPa
       path.Assign(std::string(path.view().substr(0, 2)) + "\\" +
                   std::string(path.view().substr(2)));
     }
+    const DataDirectory listed = dataDirectory;
     const int status = ClassifyPath(path.view(), dataDirectory, fileName);
     if (status == kPathParent || status == kPathDirectory) {
       s.firstVisibleEntry = 1;
@@ -157,6 +161,9 @@ int BrowseFiles(DataDirectory& dataDirectory, std::string_view extension, DataPa
       step = Step::kList;
     } else if (status == kPathInvalidName) {
       ShowPathError(TONARK_SJIS("ファイル名無効"));
+      // The same list stays up, so its entries must keep leading into its
+      // own folder.
+      dataDirectory = listed;
       step = Step::kChoose;
     } else if (status == kPathMissing) {
       ShowPathError(TONARK_SJIS("該当ファイル無し"));

@@ -161,10 +161,22 @@ TEST_F(BrowserTest, ATypedPathGetsItsBackslashAndIsLookedForAsTyped) {
 TEST_F(BrowserTest, ADotInAFolderNameMakesAnExistingFileInvalid) {
   Write(Start("DATA.OLD/S1.TNK"), "x");
   Write(Start("A.TNK"), "a");
-  EXPECT_FALSE(Browse("{CLR}c:\\data.old\\s1.tnk{RET}{CLR}c:\\data.old\\s2.tnk{RET}", "C:\\"));
-  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_FALSE(Browse("{CLR}c:\\data.old\\s1.tnk{RET}{DOWN}", "C:\\"));
+  ASSERT_EQ(Messages().size(), 1u);
   EXPECT_THAT(Message(0), StartsWith("ファイル名無効   "));
-  EXPECT_THAT(Message(1), StartsWith("該当ファイル無し"));
+  // The list of C:\ stays, and its entries still lead into C:\.
+  EXPECT_EQ(directory_.trimmed(), "C:\\");
+  EXPECT_EQ(Cells(20, 14, 21), "C:\\A.TNK");
+
+  EXPECT_FALSE(Browse("{CLR}c:\\data.old\\s2.tnk{RET}", "C:\\"));
+  EXPECT_THAT(Message(0), StartsWith("該当ファイル無し"));
+}
+
+TEST_F(BrowserTest, TheDriveListIsShownForATypedNameWithoutFolder) {
+  Write(Start("A.TNK"), "a");
+  EXPECT_FALSE(Browse("{CLR}{RET}{CLR}s1.tnk{RET}", "C:\\"));
+  EXPECT_THAT(Message(0), StartsWith("該当ファイル無し"));
+  EXPECT_EQ(Cells(3, 63, 75), "接続ﾄﾞﾗｲﾌﾞ数[");
 }
 
 TEST_F(BrowserTest, ThePositionIsKeptAfterAChosenFileAndResetAfterEsc) {
