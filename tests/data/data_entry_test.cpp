@@ -93,6 +93,10 @@ TEST_F(DataEntryTest, TheMenuRemembersTheLastMode) {
   EXPECT_EQ(DataEntry().exposureModeSelection, kKeyEsc);
   EXPECT_FALSE(New(""));
   EXPECT_TRUE(Cell(15, 63).attribute.reverse);  // back on item 1 after ESC
+  EXPECT_EQ(Cells(15, 63, 79), " 露光量比√2倍   ");
+  EXPECT_EQ(Cells(16, 63, 79), " 露光量比 2 倍   ");
+  EXPECT_EQ(Cells(17, 63, 79), " 任意露光量      ");
+  EXPECT_EQ(Cells(20, 1, 9), "[ESC]戻る");
 }
 
 TEST_F(DataEntryTest, NewEntryThroughMemoAndTable) {
