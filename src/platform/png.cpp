@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,34 @@ std::vector<std::uint8_t> ToRgbBytes(std::span<const std::uint32_t> dots) {
     *out++ = static_cast<std::uint8_t>(dot);
   }
   return rgb;
+}
+
+// The screen never shows more than 24 colours, so a picture is written with
+// a colour map where it can be: a third of the data to compress.
+bool ToColourMap(std::span<const std::uint32_t> dots, std::vector<std::uint8_t>& indices,
+                 std::vector<std::uint8_t>& colourMap) {
+  std::vector<std::uint32_t> colours;
+  indices.resize(dots.size());
+  std::uint32_t lastColour = 0;
+  std::uint8_t lastIndex = 0;
+  bool haveLast = false;
+  for (std::size_t i = 0; i < dots.size(); ++i) {
+    std::uint32_t dot = dots[i] & 0xFFFFFF;
+    if (!haveLast || dot != lastColour) {
+      auto found = std::find(colours.begin(), colours.end(), dot);
+      if (found == colours.end()) {
+        if (colours.size() == 256) return false;
+        colours.push_back(dot);
+        found = colours.end() - 1;
+      }
+      lastColour = dot;
+      lastIndex = static_cast<std::uint8_t>(found - colours.begin());
+      haveLast = true;
+    }
+    indices[i] = lastIndex;
+  }
+  colourMap = ToRgbBytes(colours);
+  return true;
 }
 
 png_image RgbImage(int width, int height) {
@@ -57,15 +86,20 @@ PngStatus WritePng(const std::string& path, int width, int height,
 PngStatus EncodePng(int width, int height, std::span<const std::uint32_t> dots,
                     std::vector<std::uint8_t>& bytes) {
   if (!SizeFits(width, height, dots)) return PngStatus::kBadSize;
-  std::vector<std::uint8_t> rgb = ToRgbBytes(dots);
   png_image image = RgbImage(width, height);
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return PngStatus::kWriteFailed;
+  std::vector<std::uint8_t> pixels, colourMap;
+  const void* map = nullptr;
+  if (ToColourMap(dots, pixels, colourMap)) {
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = static_cast<png_uint_32>(colourMap.size() / 3);
+    map = colourMap.data();
+  } else {
+    pixels = ToRgbBytes(dots);
   }
+  // The bound covers the worst case, so the picture is compressed once.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   bytes.resize(size);
-  bool ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr);
+  bool ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, map);
   png_image_free(&image);
   if (!ok) return PngStatus::kWriteFailed;
   bytes.resize(size);

@@ -171,6 +171,23 @@ TEST_F(FrameTest, PngHoldsThePictureDotForDot) {
   std::remove(path.c_str());
 }
 
+TEST(Png, PicturesOfManyColoursRoundTrip) {
+  // More colours than a colour map holds take the plain RGB form.
+  for (int colours : {3, 256, 300}) {
+    std::vector<std::uint32_t> dots(40 * 10);
+    for (std::size_t i = 0; i < dots.size(); ++i)
+      dots[i] = static_cast<std::uint32_t>(i % static_cast<std::size_t>(colours)) * 0x1001u;
+    std::string path = ::testing::TempDir() + "colours.png";
+    ASSERT_EQ(WritePng(path, 40, 10, dots), PngStatus::kOk);
+    PngPicture picture;
+    ASSERT_EQ(ReadPng(path, picture), PngStatus::kOk);
+    EXPECT_EQ(picture.width, 40);
+    EXPECT_EQ(picture.height, 10);
+    EXPECT_TRUE(picture.dots == dots) << colours << " colours";
+    std::remove(path.c_str());
+  }
+}
+
 TEST(Png, FailuresAreReported) {
   std::vector<std::uint32_t> dots(6, 0x123456);
   std::string missingFolder = ::testing::TempDir() + "no-such-folder/x.png";

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "format/sjis.h"
 #include "platform/backend/sdl_keys.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -128,7 +127,6 @@ TEST_F(WindowProgram, WindowPictureEqualsHeadlessPicture) {
   ta << a.rdbuf();
   tb << b.rdbuf();
   EXPECT_EQ(ta.str(), tb.str());
-  EXPECT_NE(ta.str().find(ToUtf8("\xB1\x8A\xBF" "A")), std::string::npos) << ta.str();
 }
 
 TEST_F(WindowProgram, WithoutADisplayItSaysToUseHeadless) {

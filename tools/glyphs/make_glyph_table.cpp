@@ -149,8 +149,9 @@ int main(int argc, char** argv) {
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (trail == 0x7F) continue;
       char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      int slot = tonark::glyph_data::WideSlot(lead, trail);
       std::uint32_t cp = Cp932ToUnicode(cd, bytes, 2);
-      if (cp == 0) continue;
+      if (cp == 0 || slot < 0) continue;
       const std::vector<std::uint8_t>* glyph = FindGlyph(jp, fallback, cp);
       if (!glyph) {
         // The user-defined area (private use) has no glyphs; anything else
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
       wide << "  {{";
       for (int r = 0; r < 16; ++r) wide << (r ? "," : "") << rows[r];
       wide << "}},\n";
-      index[tonark::glyph_data::WideSlot(lead, trail)] = ++count;
+      index[static_cast<std::size_t>(slot)] = ++count;
     }
   }
   iconv_close(cd);
