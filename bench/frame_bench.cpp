@@ -19,7 +19,8 @@ tonark::MachineState BusyScreen() {
   state.text.plane.rows = 20;
   for (int row = 1; row <= 20; ++row) {
     for (int column = 1; column <= 80; column += 2) {
-      tonark::TextAttribute a = tonark::TextAttribute::FromCode(column % 8, column % 4 == 1 ? 2 : 0);
+      tonark::TextAttribute a =
+          tonark::TextAttribute::FromCode(column % 8, column % 4 == 1 ? 2 : 0);
       tonark::TextCell& left = state.text.plane.At(row, column);
       tonark::TextCell& right = state.text.plane.At(row, column + 1);
       if (column % 8 == 1) {

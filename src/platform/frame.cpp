@@ -24,8 +24,7 @@ RowLayout LayoutOf(const TextPlane& plane) {
 }
 
 // The 8 dots (bit 7 leftmost) of one glyph row of a cell.
-std::uint8_t CellGlyphRow(const std::array<TextCell, kTextColumns>& row, int column,
-                          int glyphRow) {
+std::uint8_t CellGlyphRow(const std::array<TextCell, kTextColumns>& row, int column, int glyphRow) {
   const TextCell& cell = row[static_cast<std::size_t>(column)];
   switch (cell.half) {
     case CellHalf::kSingle:
@@ -33,13 +32,16 @@ std::uint8_t CellGlyphRow(const std::array<TextCell, kTextColumns>& row, int col
     case CellHalf::kLeftHalf:
       if (column + 1 >= kTextColumns) return 0;
       return static_cast<std::uint8_t>(
-          DoubleByteGlyph(cell.code, row[static_cast<std::size_t>(column) + 1].code)
-              [static_cast<std::size_t>(glyphRow)] >> 8);
+          DoubleByteGlyph(
+              cell.code,
+              row[static_cast<std::size_t>(column) + 1].code)[static_cast<std::size_t>(glyphRow)] >>
+          8);
     case CellHalf::kRightHalf:
       if (column == 0) return 0;
       return static_cast<std::uint8_t>(
-          DoubleByteGlyph(row[static_cast<std::size_t>(column) - 1].code, cell.code)
-              [static_cast<std::size_t>(glyphRow)] & 0xFF);
+          DoubleByteGlyph(row[static_cast<std::size_t>(column) - 1].code,
+                          cell.code)[static_cast<std::size_t>(glyphRow)] &
+          0xFF);
   }
   return 0;
 }
@@ -51,7 +53,9 @@ void PaintGraphics(const GraphicsState& graphics, std::span<FrameDot> dots) {
     return;
   }
   std::array<FrameDot, kPaletteSize> colours{};
-  for (int i = 0; i < kPaletteSize; ++i) colours[static_cast<std::size_t>(i)] = PaletteDot(graphics.palette[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kPaletteSize; ++i)
+    colours[static_cast<std::size_t>(i)] =
+        PaletteDot(graphics.palette[static_cast<std::size_t>(i)]);
   for (std::size_t i = 0; i < kFrameDots; ++i) dots[i] = colours[page->dots[i] & 0x0F];
 }
 

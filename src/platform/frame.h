@@ -38,8 +38,7 @@ FrameDot TextColourDot(int colour);
 FrameDot PaletteDot(const PaletteEntry& entry);
 
 // Composes the picture into `dots` (kFrameDots, rows from the top).
-void ComposeFrame(const MachineState& state, const FrameOptions& options,
-                  std::span<FrameDot> dots);
+void ComposeFrame(const MachineState& state, const FrameOptions& options, std::span<FrameDot> dots);
 std::vector<FrameDot> ComposeFrame(const MachineState& state,
                                    const FrameOptions& options = FrameOptions{});
 

@@ -16,12 +16,12 @@ inline constexpr int kWideCodes = kLeadCount * kTrailCount;
 // The slot of a lead and trail byte in kWideIndex, or -1 when either byte is
 // outside its range.
 constexpr int WideSlot(int lead, int trail) {
-  int l = (lead >= 0x81 && lead <= 0x9F) ? lead - 0x81
+  int l = (lead >= 0x81 && lead <= 0x9F)   ? lead - 0x81
           : (lead >= 0xE0 && lead <= 0xFC) ? lead - 0xE0 + 31
-                                            : -1;
-  int t = (trail >= 0x40 && trail <= 0x7E) ? trail - 0x40
+                                           : -1;
+  int t = (trail >= 0x40 && trail <= 0x7E)   ? trail - 0x40
           : (trail >= 0x80 && trail <= 0xFC) ? trail - 0x80 + 63
-                                              : -1;
+                                             : -1;
   return (l < 0 || t < 0) ? -1 : l * kTrailCount + t;
 }
 

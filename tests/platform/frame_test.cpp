@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/backend/headless.h"
+#include "platform/frame_demo.h"
+#include "platform/key_script.h"
 #include "platform/png.h"
+#include "platform/run_headless.h"
 
 namespace tonark {
 namespace {
@@ -38,10 +42,12 @@ class FrameTest : public ::testing::Test {
     Cell(row, column) = TextCell{code, half, a};
   }
   FrameDot Dot(const std::vector<FrameDot>& dots, int x, int screenRow) {
-    return dots[static_cast<std::size_t>(screenRow) * kScreenWidthDots + static_cast<std::size_t>(x)];
+    return dots[static_cast<std::size_t>(screenRow) * kScreenWidthDots +
+                static_cast<std::size_t>(x)];
   }
   // The dots of one cell's dot row, as an 8-bit mask of where `colour` stands.
-  int Mask(const std::vector<FrameDot>& dots, int left, int screenRow, FrameDot colour, int width = 8) {
+  int Mask(const std::vector<FrameDot>& dots, int left, int screenRow, FrameDot colour,
+           int width = 8) {
     int mask = 0;
     for (int x = 0; x < width; ++x)
       if (Dot(dots, left + x, screenRow) == colour) mask |= 1 << (width - 1 - x);
@@ -169,6 +175,41 @@ TEST_F(FrameTest, PngHoldsThePictureDotForDot) {
   EXPECT_EQ(picture.height, 400);
   EXPECT_TRUE(picture.dots == ComposeFrame(state));
   std::remove(path.c_str());
+}
+
+// The demo drawn through the real screen and graphics operations: the picture
+// shows what they left in the machine.
+TEST(ScreenDemo, PictureOfTheDemoAfterTypingAndMovingTheMarker) {
+  SetBackend(nullptr);
+  ResetMachine();
+  KeyScriptParse script = ParseKeyScript("漢{DOWN}{ESC}");
+  ASSERT_TRUE(script.ok);
+  HeadlessBackend backend(script.steps);
+  EXPECT_EQ(RunWithBackend(backend, RunOptions{}, RunScreenDemo), 0);
+  std::vector<FrameDot> dots = ComposeFrame(Machine());
+  auto dot = [&](int x, int screenRow) {
+    return dots[static_cast<std::size_t>(screenRow) * 640 + static_cast<std::size_t>(x)];
+  };
+  auto count = [&](int left, int top, int width, FrameDot colour) {
+    int n = 0;
+    for (int y = top; y < top + 20; ++y)
+      for (int x = left; x < left + width; ++x) n += dot(x, y) == colour;
+    return n;
+  };
+  constexpr FrameDot kCyan = 0x00FFFF, kYellow = 0xFFFF00, kGrey = 0x777777;
+  // The reversed title row, all 20 dot rows of its last cell.
+  EXPECT_EQ(count(632, 0, 8, kCyan), 160);
+  // The hidden cells of row 3 (columns 44..47) show the grey ground only.
+  EXPECT_EQ(count(344, 40, 32, kGrey), 640);
+  // The typed kanji on the input line (row 15, columns 8..9), in yellow.
+  EXPECT_GT(count(56, 280, 16, kYellow), 20);
+  // The marker moved from row 3 to row 4.
+  EXPECT_EQ(count(8, 40, 16, kYellow), 0);
+  EXPECT_GT(count(8, 60, 16, kYellow), 10);
+  // A line style behind blank text: style 0 starts with a dot, in red.
+  EXPECT_EQ(dot(430, 399 - 370), 0xFF0000u);
+  SetBackend(nullptr);
+  ResetMachine();
 }
 
 TEST(Png, PicturesOfManyColoursRoundTrip) {

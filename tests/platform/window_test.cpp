@@ -18,15 +18,29 @@ namespace {
 
 TEST(WindowKeys, PcKeysGiveTheOldSpecialKeys) {
   const std::pair<SDL_Keycode, int> map[] = {
-      {SDLK_ESCAPE, kKeyEsc},   {SDLK_RETURN, kKeyRet},       {SDLK_KP_ENTER, kKeyRet},
-      {SDLK_BACKSPACE, kKeyBs}, {SDLK_TAB, kKeyTab},          {SDLK_PAGEDOWN, kKeyRollUp},
-      {SDLK_PAGEUP, kKeyRollDown}, {SDLK_INSERT, kKeyIns},    {SDLK_DELETE, kKeyDel},
-      {SDLK_UP, kKeyUp},        {SDLK_LEFT, kKeyLeft},        {SDLK_RIGHT, kKeyRight},
-      {SDLK_DOWN, kKeyDown},    {SDLK_HOME, kKeyClr},         {SDLK_F1, kKeyHelp},
-      {SDLK_END, kKeyHelp},     {SDLK_F12, kKeyCopy},         {SDLK_PRINTSCREEN, kKeyCopy},
+      {SDLK_ESCAPE, kKeyEsc},
+      {SDLK_RETURN, kKeyRet},
+      {SDLK_KP_ENTER, kKeyRet},
+      {SDLK_BACKSPACE, kKeyBs},
+      {SDLK_TAB, kKeyTab},
+      {SDLK_PAGEDOWN, kKeyRollUp},
+      {SDLK_PAGEUP, kKeyRollDown},
+      {SDLK_INSERT, kKeyIns},
+      {SDLK_DELETE, kKeyDel},
+      {SDLK_UP, kKeyUp},
+      {SDLK_LEFT, kKeyLeft},
+      {SDLK_RIGHT, kKeyRight},
+      {SDLK_DOWN, kKeyDown},
+      {SDLK_HOME, kKeyClr},
+      {SDLK_F1, kKeyHelp},
+      {SDLK_END, kKeyHelp},
+      {SDLK_F12, kKeyCopy},
+      {SDLK_PRINTSCREEN, kKeyCopy},
       {SDLK_PAUSE, kKeyStop},
       // Letters come as text; other function keys mean nothing.
-      {SDLK_a, 0},              {SDLK_SPACE, 0},              {SDLK_F5, 0},
+      {SDLK_a, 0},
+      {SDLK_SPACE, 0},
+      {SDLK_F5, 0},
   };
   for (const auto& [key, code] : map) EXPECT_EQ(SpecialKeyCode(key), code) << SDL_GetKeyName(key);
   EXPECT_EQ(ShiftBits(KMOD_LSHIFT), kModShift);
@@ -60,7 +74,8 @@ class WindowProgram : public ::testing::Test {
     program = binary;
     ASSERT_TRUE(std::filesystem::exists(program)) << program << " is not built";
     dir = std::filesystem::path(::testing::TempDir()) /
-          ("window_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("window_test_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "home");
   }
@@ -101,8 +116,8 @@ TEST_F(WindowProgram, WindowPictureEqualsHeadlessPicture) {
     keys << "ｱ漢A{DOWN}{DOWN}{S-UP}x{BS}{WAIT 700}";
   }
   std::string outputs = " --keys " + Quoted(Path("script.keys"));
-  ASSERT_EQ(Run("", "--headless" + outputs + " --png " + Quoted(Path("headless.png")) +
-                        " --dump " + Quoted(Path("headless.txt"))),
+  ASSERT_EQ(Run("", "--headless" + outputs + " --png " + Quoted(Path("headless.png")) + " --dump " +
+                        Quoted(Path("headless.txt"))),
             0)
       << Stderr();
   ASSERT_EQ(Run(std::string("xvfb-run -a -s '-screen 0 1400x900x24' env") + kWindowEnvironment,
@@ -131,8 +146,8 @@ TEST_F(WindowProgram, WindowPictureEqualsHeadlessPicture) {
 
 TEST_F(WindowProgram, WithoutADisplayItSaysToUseHeadless) {
   // No X server and no chosen video driver: SDL has only its invisible ones.
-  int status =
-      Run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER") + kWindowEnvironment, "");
+  int status = Run(
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER") + kWindowEnvironment, "");
   EXPECT_NE(status, 0);
   EXPECT_NE(Stderr().find("--headless"), std::string::npos) << Stderr();
 }

@@ -12,8 +12,6 @@
 // join across cells.
 #include <iconv.h>
 
-#include "platform/glyph_data.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -22,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/glyph_data.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ bool ReadHexFont(const std::string& path, HexFont& font) {
   while (std::getline(in, line)) {
     std::size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
-    std::uint32_t codePoint = static_cast<std::uint32_t>(std::stoul(line.substr(0, colon), nullptr, 16));
+    std::uint32_t codePoint =
+        static_cast<std::uint32_t>(std::stoul(line.substr(0, colon), nullptr, 16));
     std::string hex = line.substr(colon + 1);
     while (!hex.empty() && (hex.back() == '\r' || hex.back() == ' ')) hex.pop_back();
     if (hex.size() != 32 && hex.size() != 64) continue;
@@ -81,7 +82,8 @@ std::uint16_t Stretch(std::uint8_t row) {
   return wide;
 }
 
-std::vector<std::uint16_t> WideRows(const std::vector<std::uint8_t>& glyph, std::uint32_t codePoint) {
+std::vector<std::uint16_t> WideRows(const std::vector<std::uint8_t>& glyph,
+                                    std::uint32_t codePoint) {
   std::vector<std::uint16_t> rows(16);
   for (int r = 0; r < 16; ++r) {
     if (glyph.size() == 32) {
@@ -171,7 +173,8 @@ int main(int argc, char** argv) {
   out << "const std::uint16_t kWideIndex[kWideCodes] = {";
   for (std::size_t i = 0; i < index.size(); ++i) out << (i % 32 ? "" : "\n  ") << index[i] << ",";
   out << "\n};\n\nconst std::array<std::uint16_t, 16> kWide[] = {\n"
-      << wide.str() << "};\n\nconst int kWideCount = " << count << ";\n\n}  // namespace tonark::glyph_data\n";
+      << wide.str() << "};\n\nconst int kWideCount = " << count
+      << ";\n\n}  // namespace tonark::glyph_data\n";
 
   std::ofstream file(argv[3], std::ios::binary);
   file << out.str();

@@ -46,9 +46,10 @@ void FillAudio(void* user, Uint8* stream, int length) {
   int count = length / static_cast<int>(sizeof(Sint16));
   bool on = wave->on.load(std::memory_order_relaxed);
   for (int i = 0; i < count; ++i) {
-    samples[i] = on ? ((wave->position / wave->halfPeriod) % 2 ? kBuzzerAmplitude
-                                                                 : static_cast<Sint16>(-kBuzzerAmplitude))
-                    : 0;
+    samples[i] =
+        on ? ((wave->position / wave->halfPeriod) % 2 ? kBuzzerAmplitude
+                                                      : static_cast<Sint16>(-kBuzzerAmplitude))
+           : 0;
     wave->position = (wave->position + 1) % (2 * wave->halfPeriod);
   }
 }
@@ -258,9 +259,7 @@ InputStatus SdlBackend::CollectInput(InputNeed need, std::vector<KeyEvent>& even
   return closed_ ? InputStatus::kEnded : InputStatus::kOk;
 }
 
-void SdlBackend::Sound(bool on) {
-  wave_.on.store(on, std::memory_order_relaxed);
-}
+void SdlBackend::Sound(bool on) { wave_.on.store(on, std::memory_order_relaxed); }
 
 // The window stays alive while the program pauses: it redraws, blinks and
 // keeps the keys typed meanwhile for the next CollectInput.
@@ -314,7 +313,8 @@ void SdlBackend::Translate(const SDL_Event& event) {
                 : event.button.button == SDL_BUTTON_RIGHT ? 2
                                                           : 0;
       if (bit == 0) break;
-      mouseButtons_ = event.type == SDL_MOUSEBUTTONDOWN ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
+      mouseButtons_ =
+          event.type == SDL_MOUSEBUTTONDOWN ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
       KeyEvent buttons;
       buttons.kind = KeyEvent::Kind::kMouseButton;
       buttons.code = mouseButtons_;
