@@ -35,3 +35,7 @@ function(tonark_platform_test_needs_program)
   endif()
 endfunction()
 cmake_language(DEFER CALL tonark_platform_test_needs_program)
+
+# The screen demo as a program of its own, for checking the window by eye.
+add_executable(tonark_screen_demo ${PROJECT_SOURCE_DIR}/tools/screen_demo/screen_demo.cpp)
+target_link_libraries(tonark_screen_demo PRIVATE tonark_platform tonark_format)
