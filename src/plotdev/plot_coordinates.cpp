@@ -16,6 +16,21 @@ void MoveToPen() {
   MoveTo(p.x, p.y);
 }
 
+// 1: drawing clipped to the plot frame; 0: to the whole drawing area (on a
+// plotter, its whole paper).
+void SetClipping(int on) {
+  EnsurePlotInitialised();
+  PlotState& s = Plot();
+  if (s.clipOn == on) return;
+  s.clipOn = on;
+  if (OnScreen()) {
+    RestorePlotClip();
+    MoveToPen();
+  } else {
+    PlotterWindow(on ? s.frameDevice : s.plotterArea);
+  }
+}
+
 }  // namespace
 
 void RestorePlotClip() {
@@ -80,31 +95,9 @@ void UseUserCoordinates() {
   s.coordinateMode = kUserWindow;
 }
 
-void ClipToPlotArea() {
-  EnsurePlotInitialised();
-  PlotState& s = Plot();
-  if (s.clipOn != 0) return;
-  s.clipOn = 1;
-  if (OnScreen()) {
-    RestorePlotClip();
-    MoveToPen();
-  } else {
-    PlotterWindow(s.frameDevice);
-  }
-}
+void ClipToPlotArea() { SetClipping(1); }
 
-void ClipToPaper() {
-  EnsurePlotInitialised();
-  PlotState& s = Plot();
-  if (s.clipOn != 1) return;
-  s.clipOn = 0;
-  if (OnScreen()) {
-    RestorePlotClip();
-    MoveToPen();
-  } else {
-    PlotterWindow(s.plotterArea);
-  }
-}
+void ClipToPaper() { SetClipping(0); }
 
 int GetPlotDevice() {
   EnsurePlotInitialised();
