@@ -9,6 +9,7 @@
 #include "platform/backend/sdl_backend.h"
 #include "platform/frame.h"
 #include "platform/home.h"
+#include "platform/printer.h"
 #include "platform/run_headless.h"
 #include "report/batch_command.h"
 #include "shell/help_file_bytes.h"
@@ -23,8 +24,8 @@ int Fail(const std::string& message, int status) {
 }
 
 // The program's home (drive A:, created on first start, with the help file
-// put into it), the start folder (C:) and the --drive folders; the argument
-// text for GetCommandLine. Returns 0 or the exit status.
+// put into it), the start folder (C:), the --drive folders and the printer;
+// the argument text for GetCommandLine. Returns 0 or the exit status.
 int SetUpFiles(const tonark::ProgramOptions& options) {
   std::string home =
       tonark::ChooseHomeFolder(options.home, tonark::HomeEnvironment::FromProcess());
@@ -33,6 +34,9 @@ int SetUpFiles(const tonark::ProgramOptions& options) {
   std::filesystem::path start = std::filesystem::current_path(error);
   if (error) return Fail("the current folder is not usable (" + error.message() + ")", 1);
   std::string problem = tonark::ConfigureDrives(home, start.string(), options.drives);
+  if (!problem.empty()) return Fail(problem, 2);
+  // The printer port: --printer, else spool/ in the home.
+  problem = tonark::ConfigurePrinter(options.printer, home);
   if (!problem.empty()) return Fail(problem, 2);
   if (tonark::InstallHelpFile(tonark::BuiltHelpFile()) == tonark::HelpInstall::kFailed) {
     std::fprintf(stderr, "tonark: could not put TONARK.HLP into %s; help is not available\n",
