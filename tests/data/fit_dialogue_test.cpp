@@ -103,6 +103,30 @@ TEST_F(FitDialogueTest, ParametersOnlyDataIsNamedAndNotSummarised) {
   EXPECT_EQ(Row(20), std::string(80, ' '));  // the notice goes with the beep
 }
 
+TEST_F(FitDialogueTest, IterationLimitKeepsTheParametersAndSaysSo) {
+  // One logistic step leaves the three terms free to trade places: the fit
+  // crawls along that valley until its iteration limit.
+  data_.exposures.fill(0.0);
+  data_.densities.fill(0.0);
+  data_.pointCount = 15;
+  for (std::size_t i = 0; i < 15; ++i) {
+    const double logExposure = 3.0 * static_cast<double>(i) / 14.0;
+    data_.exposures[i] = std::pow(10.0, logExposure);
+    data_.densities[i] = 0.1 + 2.0 / (1.0 + std::pow(10.0, -2.0 * (logExposure - 1.5)));
+  }
+  data_.fogDensity = data_.densities[0];
+  data_.fitStatus = 0;
+  Fit();
+  ASSERT_EQ(data_.fitStatus, 1);
+  EXPECT_TRUE(data_.parameters.Computed());
+  EXPECT_EQ(Cells(20, 1, 19), " 計算時間   0[SEC] ");
+  EXPECT_EQ(Cells(20, 20, 50), "パラメータが収束しませんでした.");
+  EXPECT_EQ(Cell(20, 20).attribute.colour, kRed);
+  EXPECT_EQ(LastBeep_ms(), 1500);
+  EXPECT_EQ(Cells(12, 11, 27), "  データ組数 : 15");
+  EXPECT_EQ(Cells(17, 11, 32), "パラメータ未収束データ");
+}
+
 TEST_F(FitDialogueTest, NotConvergedDataIsMarked) {
   Fit();
   data_.fitStatus = 1;
