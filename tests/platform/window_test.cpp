@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,6 +63,95 @@ TEST(WindowKeys, TypedTextBecomesShiftJisCharacters) {
   EXPECT_EQ(TypedTextToSjis("\u00A5"), std::vector<std::string>{"\x5C"});
   EXPECT_EQ(TypedTextToSjis("x\U0001F600?\u0E01"), (std::vector<std::string>{"x", "?"}));
   EXPECT_TRUE(TypedTextToSjis("\t\x7F").empty());
+}
+
+SDL_Event KeyChange(Uint32 type, SDL_Keycode key, Uint16 mods, Uint8 repeat = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.type = type;
+  event.key.repeat = repeat;
+  event.key.keysym.sym = key;
+  event.key.keysym.mod = mods;
+  return event;
+}
+
+TEST(WindowInput, KeysModifiersAndText) {
+  SdlInput input;
+  std::vector<KeyEvent> events;
+  // Shift pressed: its own event does not yet carry its modifier bit.
+  input.Translate(KeyChange(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_NONE), events);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "A漢");
+  input.Translate(text, events);
+  input.Translate(KeyChange(SDL_KEYUP, SDLK_LSHIFT, KMOD_LSHIFT), events);
+  // A letter's key event is no key: it comes as text.
+  input.Translate(KeyChange(SDL_KEYDOWN, SDLK_a, KMOD_NONE), events);
+  // Ctrl with DOWN, repeating while held, then released.
+  input.Translate(KeyChange(SDL_KEYDOWN, SDLK_DOWN, KMOD_LCTRL), events);
+  input.Translate(KeyChange(SDL_KEYDOWN, SDLK_DOWN, KMOD_LCTRL, 1), events);
+  input.Translate(KeyChange(SDL_KEYUP, SDLK_DOWN, KMOD_LCTRL), events);
+
+  KeyEvent shiftOn, shiftOff;
+  shiftOn.kind = shiftOff.kind = KeyEvent::Kind::kModifiers;
+  shiftOn.shift = kModShift;
+  const std::vector<KeyEvent> expected = {
+      shiftOn,
+      KeyEvent::Text("A", kModShift),
+      KeyEvent::Text("\x8A\xBF", kModShift),
+      shiftOff,
+      KeyEvent::Press(kKeyDown, kModCtrl),
+      KeyEvent::Press(kKeyDown, kModCtrl),
+      KeyEvent::Release(kKeyDown, kModCtrl),
+  };
+  EXPECT_EQ(events, expected);
+}
+
+TEST(WindowInput, MouseAtTheWindowScaleAndWindowEvents) {
+  SdlInput input;
+  input.SetScale(2);
+  std::vector<KeyEvent> events;
+  auto move = [&](int xrel, int yrel) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = xrel;
+    event.motion.yrel = yrel;
+    input.Translate(event, events);
+  };
+  auto button = [&](Uint32 type, Uint8 which) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = which;
+    input.Translate(event, events);
+  };
+  move(3, -5);  // 1 and -2 screen dots; half a dot each way is kept
+  move(1, 0);   // with the kept half, one more dot
+  move(0, 1);   // -1/2 + 1/2: nothing yet
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE);
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0].kind, KeyEvent::Kind::kMouseMove);
+  EXPECT_EQ(events[0].dx, 1);
+  EXPECT_EQ(events[0].dy, -2);
+  EXPECT_EQ(events[1].dx, 1);
+  EXPECT_EQ(events[1].dy, 0);
+  const int buttons[] = {1, 3, 2};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(events[2 + i].kind, KeyEvent::Kind::kMouseButton);
+    EXPECT_EQ(events[2 + i].code, buttons[i]);
+  }
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_EQ(input.Translate(quit, events), SdlInput::Outcome::kClosed);
+  SDL_Event window{};
+  window.type = SDL_WINDOWEVENT;
+  window.window.event = SDL_WINDOWEVENT_CLOSE;
+  EXPECT_EQ(input.Translate(window, events), SdlInput::Outcome::kClosed);
+  window.window.event = SDL_WINDOWEVENT_EXPOSED;
+  EXPECT_EQ(input.Translate(window, events), SdlInput::Outcome::kExposed);
 }
 
 // The program run in the real window under a virtual X server, against the

@@ -90,10 +90,6 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-bool IsModifierKey(SDL_Keycode key) {
-  return key == SDLK_LSHIFT || key == SDLK_RSHIFT || key == SDLK_LCTRL || key == SDLK_RCTRL;
-}
-
 class SdlBackend : public Backend {
  public:
   SdlBackend() = default;
@@ -117,8 +113,6 @@ class SdlBackend : public Backend {
   void OpenAudio();
   void PumpEvents();
   void Translate(const SDL_Event& event);
-  void TranslateKey(const SDL_KeyboardEvent& key);
-  void TranslateMouseMotion(const SDL_MouseMotionEvent& motion);
   static bool BlinkOn() { return (SDL_GetTicks64() / kBlinkHalfPeriod_ms) % 2 == 0; }
   void Render(const MachineState& state);
   void RenderBlinkPhase();
@@ -137,9 +131,7 @@ class SdlBackend : public Backend {
   bool closed_ = false;
   std::optional<KeyScriptPlayer> script_;
   std::int64_t samples_ = 0;
-  int mouseButtons_ = 0;
-  int mouseRestX_ = 0;  // window dots not yet worth one screen dot
-  int mouseRestY_ = 0;
+  SdlInput input_;
 };
 
 SdlBackend::~SdlBackend() {
@@ -162,6 +154,7 @@ bool SdlBackend::Open(int scale, std::string& error) {
     return false;
   }
   scale_ = FitScale(scale);
+  input_.SetScale(scale_);
   window_ = SDL_CreateWindow("TONARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidthDots * scale_, kScreenHeightDots * scale_, 0);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -288,81 +281,16 @@ void SdlBackend::PumpEvents() {
 }
 
 void SdlBackend::Translate(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_QUIT:
+  switch (input_.Translate(event, pending_)) {
+    case SdlInput::Outcome::kClosed:
       closed_ = true;
       break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_ != nullptr) ShowTexture();
+    case SdlInput::Outcome::kExposed:
+      if (shown_ != nullptr) ShowTexture();
       break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      TranslateKey(event.key);
-      break;
-    case SDL_TEXTINPUT:
-      for (std::string& character : TypedTextToSjis(event.text.text))
-        pending_.push_back(KeyEvent::Text(std::move(character), ShiftBits(SDL_GetModState())));
-      break;
-    case SDL_MOUSEMOTION:
-      TranslateMouseMotion(event.motion);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      int bit = event.button.button == SDL_BUTTON_LEFT    ? 1
-                : event.button.button == SDL_BUTTON_RIGHT ? 2
-                                                          : 0;
-      if (bit == 0) break;
-      mouseButtons_ =
-          event.type == SDL_MOUSEBUTTONDOWN ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
-      KeyEvent buttons;
-      buttons.kind = KeyEvent::Kind::kMouseButton;
-      buttons.code = mouseButtons_;
-      pending_.push_back(buttons);
-      break;
-    }
-    default:
+    case SdlInput::Outcome::kNone:
       break;
   }
-}
-
-void SdlBackend::TranslateKey(const SDL_KeyboardEvent& key) {
-  bool down = key.type == SDL_KEYDOWN;
-  SDL_Keycode sym = key.keysym.sym;
-  if (IsModifierKey(sym)) {
-    // The event's own modifier state may not yet count the key itself.
-    Uint16 mods = key.keysym.mod;
-    Uint16 self = sym == SDLK_LSHIFT   ? KMOD_LSHIFT
-                  : sym == SDLK_RSHIFT ? KMOD_RSHIFT
-                  : sym == SDLK_LCTRL  ? KMOD_LCTRL
-                                       : KMOD_RCTRL;
-    mods = static_cast<Uint16>(down ? (mods | self) : (mods & ~self));
-    KeyEvent change;
-    change.kind = KeyEvent::Kind::kModifiers;
-    change.shift = ShiftBits(mods);
-    pending_.push_back(change);
-    return;
-  }
-  int code = SpecialKeyCode(sym);
-  if (code == 0) return;
-  int shift = ShiftBits(key.keysym.mod);
-  pending_.push_back(down ? KeyEvent::Press(code, shift) : KeyEvent::Release(code, shift));
-}
-
-// Window dots become screen dots (mickeys) at the window's scale.
-void SdlBackend::TranslateMouseMotion(const SDL_MouseMotionEvent& motion) {
-  mouseRestX_ += motion.xrel;
-  mouseRestY_ += motion.yrel;
-  int dx = mouseRestX_ / scale_;
-  int dy = mouseRestY_ / scale_;
-  mouseRestX_ -= dx * scale_;
-  mouseRestY_ -= dy * scale_;
-  if (dx == 0 && dy == 0) return;
-  KeyEvent move;
-  move.kind = KeyEvent::Kind::kMouseMove;
-  move.dx = dx;
-  move.dy = dy;
-  pending_.push_back(move);
 }
 
 bool ReadScript(const std::string& path, std::vector<KeyScriptStep>& steps) {

@@ -82,4 +82,95 @@ std::vector<std::string> TypedTextToSjis(std::string_view utf8) {
   return characters;
 }
 
+namespace {
+
+bool IsModifierKey(SDL_Keycode key) {
+  return key == SDLK_LSHIFT || key == SDLK_RSHIFT || key == SDLK_LCTRL || key == SDLK_RCTRL;
+}
+
+}  // namespace
+
+SdlInput::Outcome SdlInput::Translate(const SDL_Event& event, std::vector<KeyEvent>& events) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return Outcome::kClosed;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::kClosed;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return Outcome::kExposed;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      TranslateKey(event.key, events);
+      break;
+    case SDL_TEXTINPUT:
+      for (std::string& character : TypedTextToSjis(event.text.text))
+        events.push_back(KeyEvent::Text(std::move(character), shift_));
+      break;
+    case SDL_MOUSEMOTION:
+      TranslateMouseMotion(event.motion, events);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                          : 0;
+      if (bit == 0) break;
+      mouseButtons_ =
+          event.type == SDL_MOUSEBUTTONDOWN ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
+      KeyEvent buttons;
+      buttons.kind = KeyEvent::Kind::kMouseButton;
+      buttons.shift = shift_;
+      buttons.code = mouseButtons_;
+      events.push_back(buttons);
+      break;
+    }
+    default:
+      break;
+  }
+  return Outcome::kNone;
+}
+
+void SdlInput::TranslateKey(const SDL_KeyboardEvent& key, std::vector<KeyEvent>& events) {
+  bool down = key.type == SDL_KEYDOWN;
+  SDL_Keycode sym = key.keysym.sym;
+  Uint16 mods = key.keysym.mod;
+  if (IsModifierKey(sym)) {
+    // The event's own modifier state need not count the key itself yet.
+    Uint16 self = sym == SDLK_LSHIFT   ? KMOD_LSHIFT
+                  : sym == SDLK_RSHIFT ? KMOD_RSHIFT
+                  : sym == SDLK_LCTRL  ? KMOD_LCTRL
+                                       : KMOD_RCTRL;
+    mods = static_cast<Uint16>(down ? (mods | self) : (mods & ~self));
+    shift_ = ShiftBits(mods);
+    KeyEvent change;
+    change.kind = KeyEvent::Kind::kModifiers;
+    change.shift = shift_;
+    events.push_back(change);
+    return;
+  }
+  shift_ = ShiftBits(mods);
+  int code = SpecialKeyCode(sym);
+  if (code == 0) return;
+  events.push_back(down ? KeyEvent::Press(code, shift_) : KeyEvent::Release(code, shift_));
+}
+
+// Window dots become screen dots (mickeys) at the window's scale; the rest
+// is kept for the next movement, so slow movements still add up.
+void SdlInput::TranslateMouseMotion(const SDL_MouseMotionEvent& motion,
+                                    std::vector<KeyEvent>& events) {
+  mouseRestX_ += motion.xrel;
+  mouseRestY_ += motion.yrel;
+  int dx = mouseRestX_ / scale_;
+  int dy = mouseRestY_ / scale_;
+  mouseRestX_ -= dx * scale_;
+  mouseRestY_ -= dy * scale_;
+  if (dx == 0 && dy == 0) return;
+  KeyEvent move;
+  move.kind = KeyEvent::Kind::kMouseMove;
+  move.shift = shift_;
+  move.dx = dx;
+  move.dy = dy;
+  events.push_back(move);
+}
+
 }  // namespace tonark

@@ -7,11 +7,14 @@
 //   Shift gives shift 1, Ctrl shift 2.
 #pragma once
 
+#include <SDL2/SDL_events.h>
 #include <SDL2/SDL_keycode.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/backend/backend.h"
 
 namespace tonark {
 
@@ -28,5 +31,30 @@ int ShiftBits(Uint16 sdlModifiers);
 // code page 932 lacks are dropped; the yen sign and the overline of a
 // Japanese keyboard become 0x5C and 0x7E, which the old screen shows so.
 std::vector<std::string> TypedTextToSjis(std::string_view utf8);
+
+// Turns the window's events into the machine's input events.
+class SdlInput {
+ public:
+  enum class Outcome : std::uint8_t {
+    kNone,     // nothing beyond the events appended
+    kClosed,   // the window was closed (or the program told to quit)
+    kExposed,  // the window must be drawn again
+  };
+
+  // Mouse movement in window dots is divided by the window's scale.
+  void SetScale(int scale) { scale_ = scale < 1 ? 1 : scale; }
+  // Appends what `event` means for the machine to `events`.
+  Outcome Translate(const SDL_Event& event, std::vector<KeyEvent>& events);
+
+ private:
+  void TranslateKey(const SDL_KeyboardEvent& key, std::vector<KeyEvent>& events);
+  void TranslateMouseMotion(const SDL_MouseMotionEvent& motion, std::vector<KeyEvent>& events);
+
+  int scale_ = 1;
+  int shift_ = 0;         // kModShift | kModCtrl held now
+  int mouseButtons_ = 0;  // bit 1 left, bit 2 right
+  int mouseRestX_ = 0;    // window dots not yet worth one screen dot
+  int mouseRestY_ = 0;
+};
 
 }  // namespace tonark
