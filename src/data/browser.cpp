@@ -77,12 +77,16 @@ int ShowList(int count, DataDirectory& dataDirectory) {
 // remembered.
 int ListFolder(const DataDirectory& dataDirectory, std::string_view extension) {
   BrowserState& s = Browser();
-  s.rememberedPattern.Assign(std::string(dataDirectory.trimmed()) + "*" + std::string(extension));
+  const std::string pattern =
+      std::string(dataDirectory.trimmed()) + "*" + std::string(extension);
+  s.rememberedPattern.Assign(pattern);
   s.list.clear();
   // A blank directory stands for the drive list: its entries would lead to
   // names without their folder.
   if (dataDirectory.trimmed().empty()) return 0;
-  DirectoryEntries found = ListDirectoryEntries(kBrowserMaxEntries, s.rememberedPattern.trimmed());
+  // The whole pattern: cut to the 40 bytes kept, a long directory's
+  // extension would be lost and no file listed.
+  DirectoryEntries found = ListDirectoryEntries(kBrowserMaxEntries, pattern);
   for (const std::string& entry : found.entries) {
     s.list.push_back(PadText(entry, kBrowserEntryBytes));
   }
@@ -119,6 +123,7 @@ int BrowseFiles(DataDirectory& dataDirectory, std::string_view extension, DataPa
   EnsurePlotInitialised();
   const TextWindow savedWindow = GetTextWindow();
   const GraphicsPoint savedPoint = GetCurrentPoint();
+  const TextColour savedColour = GetTextColour();
   BrowserState& s = Browser();
   if (dataDirectory.trimmed().empty()) SetCurrentDirectory(dataDirectory);
   // The list reopens where it was only for the path of the last chosen file.
@@ -177,6 +182,7 @@ int BrowseFiles(DataDirectory& dataDirectory, std::string_view extension, DataPa
   ClearArea(2);
   SetTextWindow(savedWindow.top, savedWindow.bottom, savedWindow.left, savedWindow.right);
   MoveTo(savedPoint.x, savedPoint.y);
+  SetTextColour(savedColour.colour, savedColour.attr);
   return key;
 }
 

@@ -198,6 +198,18 @@ TEST_F(BrowserTest, ThePositionIsKeptAfterAChosenFileAndResetAfterEsc) {
   EXPECT_EQ(BarRow(), 4);
 }
 
+TEST_F(BrowserTest, ADeepFolderListsItsFilesAndGivesTheirWholePath) {
+  // 40 bytes of directory: with "*.TNK" the pattern is longer than the 40
+  // bytes kept of it, and a listed path longer than the 40-byte field.
+  const std::string folder = "C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGHI\\";
+  ASSERT_EQ(folder.size(), 40u);
+  Write(Start("ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGHI/F01.TNK"), "x");
+  ASSERT_TRUE(Browse("{DOWN}{RET}", folder));
+  EXPECT_EQ(key_, 2);
+  EXPECT_EQ(path_.trimmed(), folder + "F01.TNK");
+  EXPECT_EQ(fileName_.view(), "F01.TNK     ");
+}
+
 TEST_F(BrowserTest, ARememberedWindowIsKeptInsideAShorterList) {
   NumberedFiles(20);
   ASSERT_TRUE(Browse("{DOWN*25}{RET}", "C:\\"));
