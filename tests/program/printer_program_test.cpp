@@ -1,0 +1,116 @@
+// The report and the hard copy through the main menu, headless with key
+// scripts, on the printer targets of --printer.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "program/program_run.h"
+
+namespace tonark {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const std::string kPcprReset("\x1b\x63\x31\x1c\x42", 5);
+// Loads WEDGE21.TNK (21 pairs, fitted) from the start folder, where the
+// folder HOME is listed first.
+constexpr const char* kLoad = "2{DOWN}{RET}";
+
+class PrinterProgram : public testing::ProgramFolder {
+ protected:
+  void SetUp() override {
+    ProgramFolder::SetUp();
+    fs::copy_file(fs::path(TONARK_SOURCE_DIR) / "samples" / "WEDGE21.TNK", folder_ / "WEDGE21.TNK");
+  }
+  testing::ProgramRun Run(const std::string& keys, std::vector<std::string> options = {}) {
+    std::ofstream(folder_ / "keys.txt", std::ios::binary) << keys;
+    std::vector<std::string> arguments = {"--headless", "--keys", (folder_ / "keys.txt").string(),
+                                          "--dump", (folder_ / "dump.txt").string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return Tonark(arguments);
+  }
+  std::string DumpRow(int r) {
+    std::stringstream in(testing::SlurpFile(folder_ / "dump.txt"));
+    std::string row;
+    for (int k = 1; k <= r && std::getline(in, row); ++k) {
+    }
+    return row;
+  }
+  std::vector<fs::path> Spooled() {
+    std::vector<fs::path> files;
+    if (!fs::exists(folder_ / "home" / "spool")) return files;
+    for (const auto& entry : fs::directory_iterator(folder_ / "home" / "spool")) {
+      files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+};
+
+// A printed report: the reset, 21 + 28 lines ended by CR LF, one form feed.
+void ExpectPrintedReport(const std::string& bytes) {
+  EXPECT_THAT(bytes, StartsWith(kPcprReset + "    "));
+  EXPECT_THAT(bytes, EndsWith("\r\n\f\r"));
+  std::size_t lineEnds = 0;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
+    ++lineEnds;
+  }
+  EXPECT_EQ(lineEnds, 49u);
+  EXPECT_THAT(bytes, HasSubstr("WEDGE21.TNK"));
+  EXPECT_THAT(bytes, HasSubstr("\x1c\x42\x1b\x4b"));  // kanji mode
+}
+
+TEST_F(PrinterProgram, ReportOnTheScreenPagesByEight) {
+  ASSERT_EQ(Run(std::string(kLoad) + "7{RET}").status, 0);
+  EXPECT_THAT(DumpRow(2), StartsWith("     ファイル名 : WEDGE21.TNK"));
+  EXPECT_THAT(DumpRow(20), StartsWith("[ESC]戻る"));
+  ASSERT_EQ(Run(std::string(kLoad) + "7{RET}{ROLLUP}").status, 0);
+  EXPECT_THAT(DumpRow(2), StartsWith(" -----"));  // line 9, the rule
+  EXPECT_THAT(DumpRow(6), StartsWith("    1    2.000E+00"));
+  EXPECT_TRUE(Spooled().empty());
+}
+
+TEST_F(PrinterProgram, ReportAndHardCopyGoToTheSpoolFolder) {
+  ASSERT_EQ(Run(std::string(kLoad) + "7{DOWN}{RET}{COPY}").status, 0);
+  std::vector<fs::path> files = Spooled();
+  ASSERT_EQ(files.size(), 2u);
+  auto report = std::find_if(files.begin(), files.end(), [](const fs::path& f) {
+    return f.filename().string().ends_with("-report.prn");
+  });
+  auto copy = std::find_if(files.begin(), files.end(), [](const fs::path& f) {
+    return f.filename().string().ends_with("-hardcopy.prn");
+  });
+  ASSERT_NE(report, files.end());
+  ASSERT_NE(copy, files.end());
+  ExpectPrintedReport(testing::SlurpFile(*report));
+  // 20 text rows of two main and two gap lines of 655 bytes, between the
+  // reset and the eject with the second reset.
+  const std::string copied = testing::SlurpFile(*copy);
+  EXPECT_EQ(copied.size(), 5 + 80 * 655 + 5 + 5u);
+  EXPECT_THAT(copied, EndsWith(std::string("\r\n\f \0", 5) + kPcprReset));
+}
+
+TEST_F(PrinterProgram, CommandAndDeviceTargets) {
+  ASSERT_EQ(Run(std::string(kLoad) + "7{DOWN}{RET}", {"--printer", "|tee printed.prn"}).status, 0);
+  ExpectPrintedReport(testing::SlurpFile(folder_ / "printed.prn"));
+
+  // A device that is not there: not ready, and the menu stays.
+  testing::ProgramRun run =
+      Run(std::string(kLoad) + "7{DOWN}{RET}", {"--printer", (folder_ / "lp0").string()});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_THAT(DumpRow(20), HasSubstr("プリンタ未準備"));
+  EXPECT_FALSE(fs::exists(folder_ / "lp0"));
+  EXPECT_TRUE(Spooled().empty());
+
+  run = Run("", {"--printer", "|"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_THAT(run.err, HasSubstr("--printer"));
+}
+
+}  // namespace
+}  // namespace tonark
