@@ -110,11 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BrowserTest, AnEmptiedPathShowsTheDrivesWithTheBarOnTheCurrentOne) {
   Write(Start("S1.TNK"), "x");
   EXPECT_FALSE(Browse("{CLR}{RET}", "C:\\"));
-  EXPECT_EQ(Cells(3, 63, 79), "接続ﾄﾞﾗｲﾌﾞ数[  3]");
+  EXPECT_EQ(Cells(3, 63, 79), "接続ﾄﾞﾗｲﾌﾞ数[  4]");
   EXPECT_EQ(Cells(4, 63, 66), "A:\\ ");
   EXPECT_EQ(Cells(5, 63, 66), "B:\\ ");
   EXPECT_EQ(Cells(6, 63, 66), "C:\\ ");
-  EXPECT_EQ(Cells(7, 63, 79), std::string(17, ' '));
+  EXPECT_EQ(Cells(7, 63, 79), "D:\\" + std::string(14, ' '));
+  EXPECT_EQ(Cells(8, 63, 79), std::string(17, ' '));
   EXPECT_EQ(BarRow(), 6);
   EXPECT_EQ(directory_.trimmed(), "");
 

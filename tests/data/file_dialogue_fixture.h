@@ -1,18 +1,12 @@
 // A headless screen over a real folder tree for the save, load and browser
-// tests: A: = <tree>/home, B: = "/", C: = <tree>/start (the current drive).
+// tests: A: = <tree>/home, B: = "/", C: = <tree>/start (the current drive),
+// D: = <tree>/extra.
 // The message row is recorded whenever the buzzer starts, because an error
 // message is cleared again once its beep has sounded.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
-#include <ctime>
-
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +18,7 @@
 #include "format/sjis.h"
 #include "platform/backend/headless.h"
 #include "platform/dos/file_view.h"
+#include "platform/dos_fixture.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -44,29 +39,16 @@ class MessageRecorder : public HeadlessBackend {
   std::vector<std::string> messages;  // row 20 as UTF-8 at each beep
 };
 
-class FileDialogueTest : public ::testing::Test {
+class FileDialogueTest : public DosTree {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tonark-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    std::filesystem::create_directory(root_ / "home");
-    std::filesystem::create_directory(root_ / "start");
-    ResetFileView();
-    ASSERT_EQ(ConfigureDrives((root_ / "home").string(), (root_ / "start").string(), {}), "");
+    DosTree::SetUp();
     ResetBrowserState();
     ResetSaveLoadState();
   }
-
   void TearDown() override {
     SetBackend(nullptr);
-    ResetFileView();
-    std::error_code ignored;
-    for (auto it = std::filesystem::recursive_directory_iterator(root_, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-      chmod(it->path().c_str(), 0755);
-    }
-    std::filesystem::remove_all(root_, ignored);
+    DosTree::TearDown();
   }
 
   // A fresh machine whose keyboard plays `script`; the file view and the
@@ -123,32 +105,7 @@ class FileDialogueTest : public ::testing::Test {
     return 0;
   }
 
-  std::filesystem::path Start(const std::string& relative = "") const {
-    return relative.empty() ? root_ / "start" : root_ / "start" / relative;
-  }
-  static void Write(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  // Sets the modification time of `file` to noon, local time, of a date.
-  static void SetDate(const std::filesystem::path& file, int year, int month, int day) {
-    std::tm when{};
-    when.tm_year = year - 1900;
-    when.tm_mon = month - 1;
-    when.tm_mday = day;
-    when.tm_hour = 12;
-    when.tm_isdst = -1;
-    timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = std::mktime(&when);
-    times[0].tv_nsec = times[1].tv_nsec = 0;
-    utimensat(AT_FDCWD, file.c_str(), times, 0);
-  }
-  static std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // A data set with a few pairs, a memo line naming it and computed
-  // parameters, as a data file's bytes.
+  // A small data set whose memo's film line names it.
   static DataSet Sample(std::string_view film) {
     DataSet data;
     data.pointCount = 3;
@@ -160,7 +117,6 @@ class FileDialogueTest : public ::testing::Test {
     return data;
   }
 
-  std::filesystem::path root_;
   std::unique_ptr<MessageRecorder> backend_;
 };
 
