@@ -203,7 +203,9 @@ TEST_F(WindowProgram, WindowPictureEqualsHeadlessPicture) {
   if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb, xauth)";
   {
     std::ofstream keys(Path("script.keys"), std::ios::binary);
-    keys << "ｱ漢A{DOWN}{DOWN}{S-UP}x{BS}{WAIT 700}";
+    // Moves on the first screen only: no screen that shows the time of day,
+    // which is virtual headless and real in the window.
+    keys << "{DOWN}{DOWN}{S-UP}{WAIT 700}{DOWN}";
   }
   std::string outputs = " --keys " + Quoted(Path("script.keys"));
   ASSERT_EQ(Run("", "--headless" + outputs + " --png " + Quoted(Path("headless.png")) + " --dump " +
@@ -240,6 +242,7 @@ TEST_F(WindowProgram, WithoutADisplayItSaysToUseHeadless) {
       std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER") + kWindowEnvironment, "");
   EXPECT_NE(status, 0);
   EXPECT_NE(Stderr().find("--headless"), std::string::npos) << Stderr();
+  EXPECT_NE(Stderr().find("この機種・動作状況では使用できません."), std::string::npos) << Stderr();
 }
 
 }  // namespace
