@@ -114,7 +114,9 @@ bool InsertRow(PointColumn exposures, PointColumn densities, int& pointCount, Ta
   exposures[Slot(line)] = 0.0;
   densities[Slot(line)] = 0.0;
   if (pointCount == kTableRows) {
-    tableFull = true;
+    // A row opened on the entry row itself only replaces that empty row;
+    // anywhere above it a measured point has moved into the last row.
+    if (line < kTableRows) tableFull = true;
   } else if (line < pointCount) {
     ++pointCount;
   }

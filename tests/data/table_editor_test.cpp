@@ -183,6 +183,22 @@ TEST_F(TableEditorTest, LastRowTypedFillsTheTable) {
   EXPECT_EQ(pointCount_, 50);
 }
 
+TEST_F(TableEditorTest, RowOpenedOnTheLastEntryRowIsNoPoint) {
+  Points(49);
+  // Row 50 is the entry row: an exposure typed into a row opened there does
+  // not make a point of it.
+  ASSERT_TRUE(Table("{S-LEFT}{S-LEFT}{DOWN*49}{S-INS}3{RET}{ESC}"));
+  EXPECT_EQ(pointCount_, 49);
+  EXPECT_DOUBLE_EQ(exposures_[49], 3.0);
+  // Opened above it, the row pushes the last point into row 50: the table
+  // is full.
+  Points(49);
+  ASSERT_TRUE(Table("{S-INS}3{RET}.05{RET}{ESC}"));
+  EXPECT_EQ(pointCount_, 50);
+  EXPECT_DOUBLE_EQ(exposures_[49], std::ldexp(1.0, 49));
+  EXPECT_DOUBLE_EQ(densities_[49], 0.1 * 49);
+}
+
 TEST_F(TableEditorTest, InsertedRowHoldsTheCursorUntilBothValuesAreIn) {
   Points(3);
   ASSERT_TRUE(Table("{S-INS}{ESC}{UP}3{RET}.15{RET}{ESC}"));
