@@ -20,7 +20,8 @@ void PrintPicture(int model) {
   InitPrinter(model);
   const MachineState& state = Machine();
   std::string line;
-  for (int row = 1; row <= state.text.plane.rows; ++row) {
+  const int rows = state.text.plane.rows == 20 ? 20 : kMaxTextRows;
+  for (int row = 1; row <= rows; ++row) {
     line.clear();
     CopyStrip strip = BuildCopyStrip(state, row);
     if (model == kPrinterModelPcpr) {

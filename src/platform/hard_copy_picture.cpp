@@ -129,9 +129,8 @@ void AppendPcprGap(std::string& out, const CopyStrip& strip,
 
 CopyStrip BuildCopyStrip(const MachineState& state, int textRow) {
   CopyStrip strip;
-  const int rows = state.text.plane.rows;
-  strip.hasGaps = rows == 20;
-  const int rowHeight = kScreenHeightDots / rows;
+  strip.hasGaps = state.text.plane.rows == 20;
+  const int rowHeight = strip.hasGaps ? 20 : 16;
   const int top = (textRow - 1) * rowHeight;
   const int stripTop = strip.hasGaps ? top + 2 : top;
 
