@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "data/data_entry_harness.h"
@@ -37,6 +38,7 @@ struct TypingCase {
   int kind;
   const char* expected;
   int beeps;
+  friend void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FieldTyping : public FieldEditorTest, public ::testing::WithParamInterface<TypingCase> {};
@@ -126,6 +128,7 @@ struct RealCase {
   double expected;
   int key;
   int beeps;
+  friend void PrintTo(const RealCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RealField : public NumberFieldTest, public ::testing::WithParamInterface<RealCase> {};

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "data/data_entry.h"
@@ -96,6 +97,7 @@ struct RejectedCase {
   const char* keys;
   const char* message;
   double exposure;  // what row 1 holds afterwards
+  friend void PrintTo(const RejectedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RejectedValue : public TableEditorTest, public ::testing::WithParamInterface<RejectedCase> {};
