@@ -118,26 +118,13 @@ class FieldSession {
       Draw();
       key = carried ? *carried : ReadKey();
       carried.reset();
-      if (key.kind != kKindSpecial) {
-        if (k_ >= kFieldInteger && k_ <= kFieldAscii) {
-          TypeSingleByte(key);
-        } else {
-          carried = TypeFreeText(key);
-        }
-        continue;
+      if (key.kind == kKindSpecial) {
+        if (HandleSpecialKey(key)) break;
+      } else if (k_ >= kFieldInteger && k_ <= kFieldAscii) {
+        TypeSingleByte(key);
+      } else {
+        carried = TypeFreeText(key);
       }
-      if (LeavesField(key.code)) break;
-      if (key.code == kKeyStop) continue;
-      if (key.code == kKeyCopy) {
-        HardCopy();
-        continue;
-      }
-      if (key.shift == 1) {
-        if (LeavesFieldWithShift(key.code)) break;
-        continue;
-      }
-      if (key.shift == 2) continue;
-      EditFieldKey(key.code, field_, state_);
     }
 
     FieldExit exit{key.code, key.shift};
@@ -154,6 +141,19 @@ class FieldSession {
 
  private:
   int Width() const { return static_cast<int>(field_.size()); }
+
+  // True for a key that ends the editing.
+  bool HandleSpecialKey(const KeyRead& key) {
+    if (LeavesField(key.code)) return true;
+    if (key.code == kKeyStop) return false;
+    if (key.code == kKeyCopy) {
+      HardCopy();
+      return false;
+    }
+    if (key.shift == 1) return LeavesFieldWithShift(key.code);
+    if (key.shift == 0) EditFieldKey(key.code, field_, state_);
+    return false;  // with CTRL: ignored
+  }
   char& At(int position) { return field_[static_cast<std::size_t>(position - 1)]; }
 
   void Draw() {
