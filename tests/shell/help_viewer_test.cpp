@@ -150,6 +150,26 @@ TEST_F(HelpViewer, NothingToShow) {
   EXPECT_EQ(Machine().text.plane.cells, before);
 }
 
+TEST_F(HelpViewer, OverlongSectionsAndFilesCutShort) {
+  std::vector<int> counts = Counts();
+  counts[0] = 201;  // 200 lines to show: the viewer keeps the first 140
+  home.Write("TONARK.HLP", testing::HelpFileOf(counts));
+  LoadHelpIndex(kHelpPath);
+  EXPECT_FALSE(Help(1, "{ROLLUP*30}"));
+  EXPECT_EQ(Text(18, 2, 8), "S1-L140 ");
+
+  // An index that promises more lines than the file holds: the missing
+  // lines show blank.
+  std::string file = testing::HelpFileOf(Counts());
+  file.resize(static_cast<std::size_t>(40) * 80);  // ends within section 3 (lines 39..57)
+  home.Write("TONARK.HLP", file);
+  LoadHelpIndex(kHelpPath);
+  EXPECT_FALSE(Help(3, ""));
+  EXPECT_EQ(Text(2, 2, 6), "S3-L1 ");
+  EXPECT_EQ(Text(3, 2, 6), "S3-L2 ");
+  EXPECT_EQ(Text(4, 2, 6), std::string(6, ' '));
+}
+
 TEST_F(HelpViewer, MissingFileIsReportedAndTheMessageRowPutBack) {
   LoadHelpIndex(kHelpPath);
   PutText(20, 1, "message row", 7, 0);
