@@ -6,6 +6,9 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "format/sjis.h"
@@ -219,6 +222,22 @@ KeyScriptPlayer::Poll KeyScriptPlayer::Next(InputNeed need, std::vector<KeyEvent
       break;
   }
   return poll;
+}
+
+bool LoadKeyScriptFile(const std::string& path, std::vector<KeyScriptStep>& steps) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "tonark: cannot read the key script %s\n", path.c_str());
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  KeyScriptParse parse = ParseKeyScript(text);
+  if (!parse.ok) {
+    std::fprintf(stderr, "tonark: key script %s, %s\n", path.c_str(), parse.error.c_str());
+    return false;
+  }
+  steps = std::move(parse.steps);
+  return true;
 }
 
 }  // namespace tonark

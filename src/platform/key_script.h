@@ -41,6 +41,10 @@ struct KeyScriptParse {
 
 KeyScriptParse ParseKeyScript(std::string_view utf8);
 
+// Reads and parses the key script in the host file `path`. On failure says
+// why on stderr ("tonark: key script FILE, line 2, ...") and returns false.
+bool LoadKeyScriptFile(const std::string& path, std::vector<KeyScriptStep>& steps);
+
 // The special key code of a script key name ("RET", "ROLLUP"...), 0 if none.
 int KeyCodeByName(std::string_view name);
 

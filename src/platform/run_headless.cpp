@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/headless.h"
@@ -60,21 +58,7 @@ int RunWithBackend(Backend& backend, const RunOptions& options, const std::funct
 
 int RunHeadless(const RunOptions& options, const std::function<int()>& body) {
   std::vector<KeyScriptStep> steps;
-  if (!options.keysFile.empty()) {
-    std::ifstream in(options.keysFile, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "tonark: cannot read the key script %s\n", options.keysFile.c_str());
-      return 2;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    KeyScriptParse parse = ParseKeyScript(text);
-    if (!parse.ok) {
-      std::fprintf(stderr, "tonark: key script %s, %s\n", options.keysFile.c_str(),
-                   parse.error.c_str());
-      return 2;
-    }
-    steps = std::move(parse.steps);
-  }
+  if (!options.keysFile.empty() && !LoadKeyScriptFile(options.keysFile, steps)) return 2;
   HeadlessBackend backend(std::move(steps));
   return RunWithBackend(backend, options, body);
 }

@@ -9,6 +9,7 @@
 #include "format/edit_descriptor.h"
 #include "format/text.h"
 #include "platform/dos/whole_file.h"
+#include "platform/hard_copy.h"
 
 namespace tonark {
 namespace {
@@ -143,6 +144,8 @@ void ReadSettingsFile(std::string_view programDirectory, SettingsRecord& setting
   constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
   FileBytes file = ReadWholeFile(SettingsPath(programDirectory), kMaxSettingsBytes);
   settings = file.error == 0 ? ParseSettingsFile(file.bytes).settings : SettingsRecord{};
+  // The screen hard copy speaks the printer family chosen in the settings.
+  SetPrinterModel(settings.printerModel);
 }
 
 int WriteSettingsFile(std::string_view programDirectory, const SettingsRecord& settings) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/dos_fixture.h"
+#include "platform/hard_copy.h"
 
 namespace tonark {
 namespace {
@@ -174,8 +175,11 @@ TEST_F(SettingsFileOnDisk, WritesAndReadsTheProgramsFile) {
   ASSERT_EQ(WriteSettingsFile("A:", Changed()), 0);
   EXPECT_EQ(Read(Home("TONARK.DEF")), FormatSettingsFile(Changed()));
   SettingsRecord settings;
+  ResetHardCopyState();
   ReadSettingsFile("A:", settings);
   EXPECT_EQ(settings, Changed());
+  // The hard copy is told the printer family as the settings are read.
+  EXPECT_EQ(HardCopyStore().printerModel, Changed().printerModel);
 
   // A value too wide for F5.2 is written as asterisks, which the next start
   // reads as a bad line: the character size and everything after it default.

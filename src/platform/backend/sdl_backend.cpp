@@ -8,8 +8,6 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -293,22 +291,6 @@ void SdlBackend::Translate(const SDL_Event& event) {
   }
 }
 
-bool ReadScript(const std::string& path, std::vector<KeyScriptStep>& steps) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "tonark: cannot read the key script %s\n", path.c_str());
-    return false;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  KeyScriptParse parse = ParseKeyScript(text);
-  if (!parse.ok) {
-    std::fprintf(stderr, "tonark: key script %s, %s\n", path.c_str(), parse.error.c_str());
-    return false;
-  }
-  steps = std::move(parse.steps);
-  return true;
-}
-
 }  // namespace
 
 std::string NoDisplayMessage(const std::string& reason, bool colour) {
@@ -324,7 +306,7 @@ std::string NoDisplayMessage(const std::string& reason, bool colour) {
 int RunWindow(const WindowOptions& window, const RunOptions& options,
               const std::function<int()>& body) {
   std::vector<KeyScriptStep> steps;
-  if (!options.keysFile.empty() && !ReadScript(options.keysFile, steps)) return 2;
+  if (!options.keysFile.empty() && !LoadKeyScriptFile(options.keysFile, steps)) return 2;
   SdlBackend backend;
   std::string error;
   if (!backend.Open(window.scale, error)) {
