@@ -69,6 +69,8 @@ void SetMouseForReading(bool reading) {
   if (reading) {
     mouse.x = kMouseCentreX;
     mouse.y = kMouseCentreY;
+    mouse.restX = 0;
+    mouse.restY = 0;
   }
 }
 
@@ -228,8 +230,14 @@ void ApplyEvent(const KeyEvent& event) {
     case KeyEvent::Kind::kMouseMove: {
       MouseState& mouse = m.mouse;
       int ratio = std::max(1, mouse.ratio);
-      mouse.x = std::clamp(mouse.x + event.dx * 8 / ratio, 0, kScreenWidthDots - 1);
-      mouse.y = std::clamp(mouse.y + event.dy * 8 / ratio, 0, kScreenHeightDots - 1);
+      mouse.restX += event.dx * 8;
+      mouse.restY += event.dy * 8;
+      const int dx = mouse.restX / ratio;
+      const int dy = mouse.restY / ratio;
+      mouse.restX -= dx * ratio;
+      mouse.restY -= dy * ratio;
+      mouse.x = std::clamp(mouse.x + dx, 0, kScreenWidthDots - 1);
+      mouse.y = std::clamp(mouse.y + dy, 0, kScreenHeightDots - 1);
       break;
     }
     case KeyEvent::Kind::kMouseButton:

@@ -187,6 +187,10 @@ struct MouseState {
   int x = 320;   // pointer position, dots; y counted downwards as the mouse counts
   int y = 200;
   int ratio = 8;  // mickeys per 8 dots: 12 while ReadKey waits, 8 otherwise
+  // Movement not yet worth a whole dot, in mickeys x 8, so that a slow
+  // mouse, which reports a mickey at a time, still moves the pointer.
+  int restX = 0;
+  int restY = 0;
   bool left = false;
   bool right = false;
 };

@@ -148,6 +148,20 @@ TEST_F(KeyboardTest, MouseButtonsAndMovementStandInForKeys) {
   EXPECT_FALSE(Machine().mouse.right);
 }
 
+TEST_F(KeyboardTest, SlowMouseMovementAddsUp) {
+  // One mickey at a time is less than a dot at 12 mickeys per 8 dots; the
+  // pointer must still get 12 dots away after 18 of them.
+  auto moves = [](int dy) {
+    KeyEvent move;
+    move.kind = KeyEvent::Kind::kMouseMove;
+    move.dy = dy;
+    return std::vector<KeyEvent>(18, move);
+  };
+  Feed({moves(1), moves(-1)}, true);
+  EXPECT_EQ(Read().code, kKeyDown);
+  EXPECT_EQ(Read().code, kKeyUp);
+}
+
 TEST_F(KeyboardTest, PollKeysTakesTheLeftButtonAsReturn) {
   Feed({{Button(1)}, {Button(0)}}, true);
   InitScreen(20);
