@@ -102,7 +102,7 @@ FitResult FitParameters(std::span<const double> exposures, std::span<const doubl
     } else {
       watch.StartSumComputed(startSum);
       // Start values that already fit exactly cannot be improved on.
-      result = startSum <= kNegligibleSum ? Finished(kFitStatusConverged, startParameters, 0.0, 0)
+      result = startSum <= kNegligibleSum ? Finished(kFitStatusConverged, startParameters, startSum, 0)
                                : Iterate(exposures, densities, n, startParameters, startSum, watch);
     }
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/film_curves.h"
+#include "model/fit_steps.h"
 #include "model/start_estimate.h"
 #include "model/synthetic_curve.h"
 
@@ -78,6 +79,16 @@ TEST(FitParameters, StartValuesThatFitExactlyConvergeAtOnce) {
   EXPECT_EQ(fit.fitStatus, kFitStatusConverged);
   EXPECT_EQ(fit.iterations, 0);
   EXPECT_EQ(fit.parameters, exact);
+
+  // A start met to rounding but not exactly: its sum is the one reported.
+  flat.densities[3] += 1e-13;
+  const double startSum = FitResidualSum(flat.exposures, flat.densities, flat.pointCount,
+                                         ReportFormToFitForm(exact));
+  ASSERT_GT(startSum, 0.0);
+  const FitResult near = FitParameters(flat.exposures, flat.densities, flat.pointCount,
+                                       ReportFormToFitForm(exact));
+  EXPECT_EQ(near.fitStatus, kFitStatusConverged);
+  EXPECT_EQ(near.sumOfSquares, startSum);
 }
 
 struct BadStart {
