@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "data/data_entry_harness.h"
 #include "format/number_text.h"
 #include "model/derived_quantities.h"
+#include "model/film_curves.h"
 #include "platform/machine.h"
 
 namespace tonark {
@@ -85,6 +87,27 @@ TEST_F(FitDialogueTest, ImpossibleStartClearsParametersAndKeepsTheStatus) {
   EXPECT_EQ(data_.fitStatus, 1);
   EXPECT_EQ(Cells(20, 1, 33), "パラメータが計算できませんでした.");
   EXPECT_EQ(Cell(20, 1).attribute.colour, kRed);
+}
+
+TEST_F(FitDialogueTest, FailedFitClearsItsProgressBeforeTheMessage) {
+  // With its exposures as read (10^He), this curve's iteration breaks down.
+  const auto films = testing::ReadFilmCurves(TONARK_TEST_DATA "/delta100-ddx-2017.csv");
+  ASSERT_EQ(films.size(), 12U);
+  ASSERT_EQ(films[6].name, "11 min");
+  const testing::Curve& curve = films[6].curve;
+  std::copy(curve.exposures.begin(), curve.exposures.end(), data_.exposures.begin());
+  std::copy(curve.densities.begin(), curve.densities.end(), data_.densities.begin());
+  data_.pointCount = curve.pointCount;
+  data_.fogDensity = films[6].fogDensity;
+  data_.fitStatus = 0;
+  data_.parameters = {1, 2, 3, 4, 5, 6, 7, 8};
+  Fit();
+  EXPECT_EQ(data_.fitStatus, 2);
+  EXPECT_FALSE(data_.parameters.Computed());
+  EXPECT_EQ(LastBeep_ms(), 1500);
+  EXPECT_EQ(MessageAtLastBeep(), "パラメータが計算できませんでした.");
+  EXPECT_EQ(Cell(20, 1).attribute.colour, kRed);
+  EXPECT_EQ(Row(12), std::string(80, ' '));  // no summary
 }
 
 TEST_F(FitDialogueTest, SummaryWithoutParametersShowsOnlyTheMemo) {
