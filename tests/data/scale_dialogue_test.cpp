@@ -52,6 +52,10 @@ TEST_F(ScaleDialogueTest, SameMultipleLeavesTheModifiedMark) {
   ASSERT_TRUE(Scale("{RET}"));
   EXPECT_EQ(data_.exposures[0], 2.0);
   EXPECT_EQ(Cells(17, 63, 79), " 倍数値  [ 2.000]");
+  // The label stands reversed over columns 63 to 70, the brackets do not.
+  EXPECT_TRUE(Cell(17, 63).attribute.reverse);
+  EXPECT_TRUE(Cell(17, 70).attribute.reverse);
+  EXPECT_FALSE(Cell(17, 71).attribute.reverse);
   data_.modified = 0;  // saved since: the saved data are the new reference
   ASSERT_TRUE(Scale("{ESC}"));
   EXPECT_EQ(Cells(17, 73, 78), " 1.000");
