@@ -257,6 +257,26 @@ TEST_F(TableEditorTest, DensitometerReadingsFillTheColumn) {
   EXPECT_EQ(Cells(20, 1, 9), "[ESC]終了");  // back in keyboard mode
 }
 
+TEST_F(TableEditorTest, DensitometerStopsAtARowWithoutExposure) {
+  NewSet(kExposureTyped);
+  exposures_[0] = 2.0;
+  int readings = 0;
+  TableDensitometerHooks().readDensity = [&readings](std::span<char> cell) {
+    ++readings;
+    std::string_view text = " 1.000";
+    std::copy(text.begin(), text.end(), cell.begin());
+    return DensitometerReading{kKeyRet, 0};
+  };
+  // The reading on row 1 opens row 2, which has no exposure to read for.
+  EXPECT_FALSE(Table("{S-HELP}"));
+  EXPECT_EQ(readings, 1);
+  EXPECT_DOUBLE_EQ(densities_[0], 1.0);
+  EXPECT_EQ(LastBeep_ms(), 1500);
+  EXPECT_EQ(MessageAtLastBeep(), "露光量が未入力です.");
+  EXPECT_EQ(Cell(20, 1).attribute.colour, kWhite);  // the keyboard hint again
+  EXPECT_EQ(Cells(20, 1, 9), "[ESC]終了");
+}
+
 TEST(TableLines, BuildShowsGeneratedExposuresWithoutDensities) {
   std::array<double, kMaxPoints> exposures{};
   std::array<double, kMaxPoints> densities{};
