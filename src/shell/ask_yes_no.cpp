@@ -2,6 +2,7 @@
 #include "platform/hard_copy_hook.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
+#include "plotdev/plot_state.h"
 #include "shell/screen_helpers.h"
 
 namespace tonark {
@@ -15,6 +16,8 @@ void ShowChoice(int row, int column, bool yes) {
 }  // namespace
 
 int AskYesNo(int row, int column, int answer) {
+  // Like every screen helper it may be the first screen call of a run.
+  EnsurePlotInitialised();
   ShowCursor(0);
   PutText(row, column, "[YES/NO]", kWhite, 0);
   bool yes = answer != 'N';

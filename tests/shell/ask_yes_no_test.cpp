@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
+#include "platform/text_screen.h"
 #include "plotdev/plot_setup.h"
+#include "plotdev/plot_state.h"
 #include "shell/screen_helpers.h"
 #include "shell/shell_screen.h"
 
@@ -57,6 +59,14 @@ TEST_F(AskYesNoTest, ShowsTheChoiceInReverseVideo) {
   Ask('Y', "{RET}");
   EXPECT_EQ(Attr(20, 14), TextAttribute::FromCode(7, kAttrReverse));
   EXPECT_EQ(Attr(20, 18), TextAttribute::FromCode(7, 0));
+}
+
+TEST_F(AskYesNoTest, FirstScreenCallSetsUpThePlotLayer) {
+  testing::FreshShell();
+  EXPECT_EQ(Ask('Y', "{RET}"), 'Y');
+  EXPECT_EQ(Plot().device, kPlotScreen);
+  EXPECT_EQ(GetTextRows(), 20);
+  EXPECT_EQ(testing::Text(20, 13, 8), "[YES/NO]");
 }
 
 }  // namespace
