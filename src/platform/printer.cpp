@@ -3,6 +3,7 @@
 #include "format/text.h"
 #include "platform/hard_copy.h"
 #include "platform/machine.h"
+#include "platform/machine_internal.h"
 #include "platform/printer_host.h"
 #include "platform/printer_stream.h"
 
@@ -81,7 +82,7 @@ bool EndPrintJob() {
 void InitPrinter(int model) {
   // The printer interface itself needs no reset here: the host target is
   // opened with the job.
-  if (model == 0) {
+  if (machine::Low16(model) == 0) {
     Send(std::string_view("\x1b\x63\x31\x1c\x42", 5));
   } else {
     Send(std::string_view("\x1b\x40\x1c\x53\x00\x0c", 6));
