@@ -16,6 +16,9 @@ namespace {
 constexpr int kCopyBeep_ms = 500;
 constexpr int kFailureBeep_ms = 1500;
 
+// The ESC/P copy opens no list file in the current folder: nothing would
+// ever be written to it, and it would only leave an empty file behind in
+// the user's folder.
 void PrintPicture(int model) {
   InitPrinter(model);
   const MachineState& state = Machine();

@@ -41,6 +41,8 @@ void PutTextPatterns(const TextPlane& plane, int textRow, CopyStrip& strip) {
     const bool reverse = cell.attribute.reverse;
     const int firstX = (column - 1) * kNarrowDots;
     if (cell.half == CellHalf::kLeftHalf && column < kTextColumns) {
+      // A reversed kanji is inverted too (menu highlights hold kanji), so
+      // the copy shows the highlight the way the screen does.
       const WideGlyph& glyph = DoubleByteGlyph(cell.code, plane.At(textRow, column + 1).code);
       PutPattern(strip, firstX, kWideDots, reverse, [&](int dot) { return WideColumn(glyph, dot); });
       ++column;

@@ -173,6 +173,28 @@ TEST_F(ScreenHardCopy, DoubleByteCharacterPrintsItsPatternAcrossTwoCells) {
   EXPECT_EQ(At(upper, 32), 0);
 }
 
+// A highlighted menu item holds kanji: they print inverted like the rest of
+// the highlight, gap rows black, as the window shows them.
+TEST_F(ScreenHardCopy, ReversedDoubleByteCharacterPrintsInverted) {
+  InitScreen(20);
+  PutText(1, 3, ToSjis("漢"), kWhite, kAttrReverse);
+  const WideGlyph& glyph = DoubleByteGlyph(0x8A, 0xBF);
+  CopiedPage page = Copy(kPcpr);
+  for (int dot = 0; dot < 16; ++dot) {
+    std::uint16_t column = 0;
+    for (int n = 0; n < 16; ++n) {
+      if (glyph[static_cast<std::size_t>(n)] & (0x8000 >> dot)) column |= 1u << n;
+    }
+    column = static_cast<std::uint16_t>(~column);
+    const std::size_t x = 16 + static_cast<std::size_t>(dot);
+    EXPECT_EQ(At(page.lines[0], x), 0x03) << dot;
+    EXPECT_EQ(At(page.lines[1], x), column & 0xFF) << dot;
+    EXPECT_EQ(At(page.lines[2], x), column >> 8) << dot;
+    EXPECT_EQ(At(page.lines[3], x), 0x03) << dot;
+  }
+  EXPECT_EQ(At(page.lines[1], 32), 0);
+}
+
 TEST_F(ScreenHardCopy, GraphicsDotsLandInGapAndMainLines) {
   InitScreen(20);
   Machine().graphics.displayPage = 1;
