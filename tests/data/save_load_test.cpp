@@ -102,6 +102,7 @@ TEST_F(SaveLoadTest, FailuresShowTheirMessageAndAskAgain) {
       {"folder{RET}{RET}{ESC}", "ディスク記録エラー発生."},      // a folder of that name
       {"c:\\nope\\x{RET}{ESC}", "ディスク記録エラー発生."},     // no such folder
       {"q:\\x{RET}{ESC}", "ディスク空容量不足です."},            // no such drive
+      {"c:{RET}{ESC}", "ディスク記録エラー発生."},  // C:.TNK would be a hidden file
   };
   for (const Case& c : cases) {
     data_.modified = 1;

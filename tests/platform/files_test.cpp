@@ -105,6 +105,7 @@ TEST_F(FileViewTest, HostileNamesGoNowhere) {
       {"C:\\\x95", kDosPathNotFound},    // a lead byte without its trail byte
       {"C:\\A\tB", kDosPathNotFound},
       {"C:\\CON?", kDosPathNotFound},
+      {"C:\\.TNK", kDosPathNotFound},   // hidden: never listed once written
       {"C:", kDosAccessDenied},           // the drive's folder itself
       {"", kDosAccessDenied},
       {std::string(79, '\\'), kDosAccessDenied},

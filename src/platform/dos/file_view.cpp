@@ -61,8 +61,11 @@ bool HasControlByte(std::string_view name) {
 }
 
 // A new name may be created when it has no wildcard, control byte or
-// character the old system refused, and is valid Shift-JIS.
+// character the old system refused, and is valid Shift-JIS. A name beginning
+// with "." would be hidden: the browser could never list what was saved
+// under it (typing "C:" or "\" in the save dialogue gives ".TNK").
 bool IsCreatableName(std::string_view name) {
+  if (!name.empty() && name.front() == '.') return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
     auto c = static_cast<unsigned char>(name[i]);
     if (IsLeadByte(c)) {
