@@ -14,7 +14,24 @@ ExposureScaling RescaleExposures(std::span<double> exposures, ModelParameters& p
     scaling.status = kScalingRefused;
     return scaling;
   }
-  scaling.ratio = oldMultiple / newMultiple;
+  const double ratio = oldMultiple / newMultiple;
+  // A multiple so large or small that an exposure or a sensitivity factor
+  // leaves the range of a double (or falls to 0) is refused as well: the
+  // data file stores finite numbers only, and a scaled data set must still
+  // save and load.
+  const auto keepsValue = [](double before, double after) {
+    return std::isfinite(after) && (before == 0.0 || after != 0.0);
+  };
+  bool usable = std::isfinite(ratio) && ratio > 0.0;
+  for (double exposure : exposures) usable = usable && keepsValue(exposure, exposure / ratio);
+  for (double s : {parameters.s1, parameters.s2, parameters.s3}) {
+    usable = usable && keepsValue(s, s * ratio);
+  }
+  if (!usable) {
+    scaling.status = kScalingRefused;
+    return scaling;
+  }
+  scaling.ratio = ratio;
   for (double& exposure : exposures) exposure = exposure / scaling.ratio;
   parameters.s1 = parameters.s1 * scaling.ratio;
   parameters.s2 = parameters.s2 * scaling.ratio;

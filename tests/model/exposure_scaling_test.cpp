@@ -67,5 +67,18 @@ TEST(RescaleExposures, RefusesMultiplesThatAreNotPositive) {
   }
 }
 
+TEST(RescaleExposures, RefusesMultiplesThatPushValuesOutOfRange) {
+  // From a multiple of 1e-300 to 1e300 every exposure would overflow; the
+  // other way round every exposure would fall to 0.
+  for (auto [oldMultiple, newMultiple] : {std::pair{1e-300, 1e300}, std::pair{1e300, 1e-300}}) {
+    Scaled data;
+    const ExposureScaling scaling =
+        RescaleExposures(data.exposures, data.parameters, oldMultiple, newMultiple);
+    EXPECT_EQ(scaling.status, kScalingRefused) << newMultiple;
+    EXPECT_EQ(data.exposures, Scaled().exposures);
+    EXPECT_EQ(data.parameters, kFitted);
+  }
+}
+
 }  // namespace
 }  // namespace tonark
