@@ -18,6 +18,7 @@ namespace {
 
 std::string FolderOf(const std::string& hostPath) {
   std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
@@ -114,24 +115,28 @@ FileBytes ReadWholeFile(std::string_view dosPath, std::size_t maxBytes) {
 int WriteWholeFile(std::string_view dosPath, std::string_view bytes) {
   ResolvedPath resolved = ResolveWholeName(dosPath);
   if (resolved.error != 0) return resolved.error;
-  std::string target = resolved.hostPath;
+  if (!resolved.exists && (resolved.isRoot || !resolved.creatable)) return kDosPathNotFound;
+  return ReplaceHostFile(resolved.hostPath, bytes);
+}
+
+int ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
+  std::string target = hostPath;
   struct stat old {};
-  if (resolved.exists) {
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists) {
     // Through a symbolic link, the file it points to is replaced, not the link.
     std::unique_ptr<char, decltype(&std::free)> real(realpath(target.c_str(), nullptr),
                                                      &std::free);
     if (!real || stat(real.get(), &old) != 0) return kDosAccessDenied;
     if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return kDosAccessDenied;
     target = real.get();
-  } else if (resolved.isRoot || !resolved.creatable) {
-    return kDosPathNotFound;
   }
   std::string temporary;
   int fd = CreateTemporary(FolderOf(target), temporary);
   if (fd < 0) return DosErrorFromErrno(errno, true);
   bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
   int failure = ok ? 0 : errno;
-  if (ok && resolved.exists) {
+  if (ok && exists) {
     ok = fchmod(fd, old.st_mode & 07777) == 0;
     if (!ok) failure = errno;
     // Keep the owner when an administrator saves a user's file; this may be

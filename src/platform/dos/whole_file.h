@@ -30,4 +30,8 @@ FileBytes ReadWholeFile(std::string_view dosPath, std::size_t maxBytes = kMaxWho
 // refused a file with the read-only attribute. Returns 0 or the DOS code.
 int WriteWholeFile(std::string_view dosPath, std::string_view bytes);
 
+// The same all-or-nothing replacement for a file named by a host path (the
+// batch command's output file).
+int ReplaceHostFile(const std::string& hostPath, std::string_view bytes);
+
 }  // namespace tonark
