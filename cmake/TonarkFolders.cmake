@@ -1,9 +1,34 @@
 # One object library per folder of src/, and one test binary per folder of
-# tests/. A test binary links only its folder and the folders below it, so a
-# layer can be built and tested while the layers above it are unfinished:
+# tests/. Every test binary links the whole program library, so that the
+# shared test fixture can reset the whole run state; one folder's tests can
+# still be built alone:
 #   cmake --build build/test --target model_tests
 
 set(TONARK_FOLDERS "")
+
+# tonark_read_layers(FILE) makes the folders of the layer table, lowest first.
+# A line "name: dep dep" lets the folder use those folders and, through them,
+# everything they may use.
+function(tonark_read_layers file)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  # Sub-folder layers (with a "/") live inside their folder's library.
+  file(STRINGS ${file} lines REGEX "^[a-z]+:")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^([a-z]+):(.*)$" ignored "${line}")
+    set(name ${CMAKE_MATCH_1})
+    string(STRIP "${CMAKE_MATCH_2}" rest)
+    separate_arguments(deps UNIX_COMMAND "${rest}")
+    set(closure "")
+    list(FILTER deps EXCLUDE REGEX "/")
+    foreach(dep IN LISTS deps)
+      list(APPEND closure ${dep} ${TONARK_CLOSURE_${dep}})
+    endforeach()
+    list(REMOVE_DUPLICATES closure)
+    set(TONARK_CLOSURE_${name} ${closure} CACHE INTERNAL "")
+    tonark_folder(${name} ${closure})
+  endforeach()
+  set(TONARK_FOLDERS ${TONARK_FOLDERS} PARENT_SCOPE)
+endfunction()
 
 # tonark_folder(NAME DEP...) makes tonark_NAME from src/NAME/**/*.cpp.
 function(tonark_folder name)
@@ -32,18 +57,7 @@ function(tonark_folder_tests name)
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/src
                              ${PROJECT_SOURCE_DIR}/tests)
-  # Objects of an object library reach only its direct consumers, so every
-  # folder below is linked by name.
-  set(folders ${name} ${TONARK_DEPS_${name}})
-  if(name IN_LIST TONARK_APP_FOLDERS)
-    list(APPEND folders ${TONARK_APP_FOLDERS})
-    list(REMOVE_DUPLICATES folders)
-  endif()
-  foreach(folder IN LISTS folders)
-    if(TARGET tonark_${folder})
-      target_link_libraries(${name}_tests PRIVATE tonark_${folder})
-    endif()
-  endforeach()
+  target_link_libraries(${name}_tests PRIVATE tonark_lib)
   target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name}_tests PRIVATE
     TONARK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
@@ -71,4 +85,14 @@ function(tonark_program_tests)
     TONARK_BINARY="$<TARGET_FILE:tonark>")
   add_dependencies(program_tests tonark)
   gtest_discover_tests(program_tests DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tests/layout/*.cpp checks the source tree itself (the include layers); it
+# needs nothing of the program.
+function(tonark_layout_tests)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/layout/*.cpp)
+  add_executable(layout_tests ${sources})
+  target_link_libraries(layout_tests PRIVATE GTest::gtest GTest::gtest_main)
+  target_compile_definitions(layout_tests PRIVATE TONARK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(layout_tests DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "data/field_editor.h"
+#include "ui/field_editor.h"
 #include "format/edit_descriptor.h"
 #include "format/sjis.h"
 #include "platform/dos/directory_listing.h"
@@ -16,8 +16,8 @@
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_state.h"
-#include "shell/line_list.h"
-#include "shell/screen_helpers.h"
+#include "ui/line_list.h"
+#include "ui/screen_helpers.h"
 
 namespace tonark {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "format/text.h"
-#include "shell/data_set.h"
+#include "dataset/data_set.h"
 
 namespace tonark {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "data/browser.h"
-#include "data/data_file.h"
+#include "data/data_file_io.h"
 #include "data/fit_dialogue.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_services.h"

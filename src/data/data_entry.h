@@ -6,7 +6,7 @@
 
 #include "data/table_editor.h"
 #include "model/model_parameters.h"
-#include "shell/data_set.h"
+#include "dataset/data_set.h"
 
 namespace tonark {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/field_editor.h"
+#include "ui/field_editor.h"
 #include "format/edit_descriptor.h"
 #include "format/number_text.h"
 #include "format/sjis.h"
@@ -16,7 +16,7 @@
 #include "platform/text_screen.h"
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
-#include "shell/screen_helpers.h"
+#include "ui/screen_helpers.h"
 
 namespace tonark {
 namespace {

@@ -3,7 +3,7 @@
 // and filled in as a form in the main text window.
 #pragma once
 
-#include "shell/data_set.h"
+#include "dataset/data_set.h"
 
 namespace tonark {
 

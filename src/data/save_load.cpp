@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "data/data_file.h"
-#include "data/field_editor.h"
+#include "data/data_file_io.h"
+#include "ui/field_editor.h"
 #include "data/fit_dialogue.h"
 #include "format/sjis.h"
 #include "platform/dos/dos_errors.h"
@@ -17,7 +17,7 @@
 #include "platform/text_screen.h"
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
-#include "shell/screen_helpers.h"
+#include "ui/screen_helpers.h"
 
 namespace tonark {
 namespace {

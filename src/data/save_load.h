@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "data/browser.h"
-#include "shell/data_set.h"
+#include "dataset/data_set.h"
 
 namespace tonark {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/field_editor.h"
+#include "ui/field_editor.h"
 #include "format/sjis.h"
 #include "model/exposure_scaling.h"
 #include "platform/keyboard.h"
@@ -10,7 +10,7 @@
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_state.h"
-#include "shell/screen_helpers.h"
+#include "ui/screen_helpers.h"
 
 namespace tonark {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "model/model_parameters.h"
-#include "shell/data_set.h"
+#include "dataset/data_set.h"
 
 namespace tonark {
 

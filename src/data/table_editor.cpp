@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "data/field_editor.h"
+#include "ui/field_editor.h"
 #include "format/sjis.h"
 #include "platform/hard_copy_hook.h"
 #include "platform/keyboard.h"
@@ -14,9 +14,9 @@
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_state.h"
-#include "shell/help_viewer.h"
-#include "shell/line_list.h"
-#include "shell/screen_helpers.h"
+#include "ui/help_viewer.h"
+#include "ui/line_list.h"
+#include "ui/screen_helpers.h"
 
 namespace tonark {
 namespace {

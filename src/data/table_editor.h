@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/data_set.h"
+#include "dataset/data_set.h"
 
 namespace tonark {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/backend/backend.h"
+#include "platform/backend.h"
 #include "platform/machine.h"
 
 namespace tonark::machine {

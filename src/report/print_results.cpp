@@ -6,14 +6,14 @@
 
 #include "format/sjis.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "platform/ports/printer.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
 #include "report/report_lines.h"
-#include "shell/line_list.h"
-#include "shell/screen_helpers.h"
+#include "ui/line_list.h"
+#include "ui/screen_helpers.h"
 
 namespace tonark {
 namespace {

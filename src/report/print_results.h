@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/derived_quantities.h"
-#include "shell/data_set.h"
+#include "dataset/data_set.h"
 
 namespace tonark {
 

@@ -9,7 +9,7 @@
 
 #include "format/text.h"
 #include "model/derived_quantities.h"
-#include "shell/data_set.h"
+#include "dataset/data_set.h"
 
 namespace tonark {
 

@@ -6,9 +6,9 @@
 #include "platform/text_screen.h"
 #include "plotdev/plot_device.h"
 #include "plotdev/plot_state.h"
-#include "shell/help_viewer.h"
+#include "ui/help_viewer.h"
 #include "shell/main_program.h"
-#include "shell/screen_helpers.h"
+#include "ui/screen_helpers.h"
 #include "shell/work_functions.h"
 
 namespace tonark {

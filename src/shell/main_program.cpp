@@ -9,8 +9,8 @@
 #include "format/sjis.h"
 #include "platform/dos/dos_services.h"
 #include "plotdev/plot_setup.h"
-#include "settings/settings_file.h"
-#include "shell/help_viewer.h"
+#include "settings/settings_file_io.h"
+#include "ui/help_viewer.h"
 
 namespace tonark {
 namespace {

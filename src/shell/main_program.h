@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "format/text.h"
-#include "settings/settings_record.h"
-#include "shell/data_set.h"
+#include "dataset/settings_record.h"
+#include "dataset/data_set.h"
 
 namespace tonark {
 

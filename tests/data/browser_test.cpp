@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/data_file.h"
+#include "dataset/data_file.h"
 #include "data/file_dialogue_fixture.h"
 #include "platform/dos/file_view.h"
 #include "platform/keyboard.h"

@@ -20,7 +20,7 @@
 #include "platform/text_dump.h"
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
-#include "shell/shell_state.h"
+#include "ui/ui_state.h"
 
 namespace tonark::testing {
 
@@ -66,7 +66,7 @@ class HeadlessScreen : public ::testing::Test {
     SetBackend(nullptr);
     ResetMachine();
     ResetPlotState();
-    ResetShellState();
+    ResetUiState();
     KeyScriptParse parse = ParseKeyScript(script);
     ASSERT_TRUE(parse.ok) << parse.error;
     backend_ = std::make_unique<MessageRecordingBackend>(std::move(parse.steps));

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/browser.h"
-#include "data/data_file.h"
+#include "dataset/data_file.h"
 #include "data/save_load.h"
 #include "format/sjis.h"
 #include "platform/backend/headless.h"
@@ -25,7 +25,7 @@
 #include "platform/text_dump.h"
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
-#include "shell/shell_state.h"
+#include "ui/ui_state.h"
 
 namespace tonark::testing {
 
@@ -57,7 +57,7 @@ class FileDialogueTest : public DosTree {
     SetBackend(nullptr);
     ResetMachine();
     ResetPlotState();
-    ResetShellState();
+    ResetUiState();
     KeyScriptParse parse = ParseKeyScript(script);
     ASSERT_TRUE(parse.ok) << parse.error;
     backend_ = std::make_unique<MessageRecorder>(std::move(parse.steps));

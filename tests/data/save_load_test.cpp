@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "data/data_file.h"
+#include "dataset/data_file.h"
 #include "data/file_dialogue_fixture.h"
 #include "platform/keyboard.h"
 

@@ -10,7 +10,7 @@
 #include "platform/frame_demo.h"
 #include "platform/key_script.h"
 #include "platform/png.h"
-#include "platform/run_headless.h"
+#include "platform/backend/run_headless.h"
 
 namespace tonark {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/hard_copy.h"
+#include "platform/ports/hard_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/hard_copy.h"
-#include "platform/backend/backend.h"
+#include "platform/ports/hard_copy.h"
+#include "platform/backend.h"
 #include "platform/machine.h"
-#include "platform/printer.h"
+#include "platform/ports/printer.h"
 #include "platform/text_screen.h"
 
 namespace tonark::testing {

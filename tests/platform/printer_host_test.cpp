@@ -1,4 +1,4 @@
-#include "platform/printer_host.h"
+#include "platform/ports/printer_host.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

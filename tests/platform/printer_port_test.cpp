@@ -3,8 +3,8 @@
 #include <string>
 
 #include "format/sjis.h"
-#include "platform/printer.h"
-#include "platform/printer_stream.h"
+#include "platform/ports/printer.h"
+#include "platform/ports/printer_stream.h"
 #include "platform/text_screen.h"
 #include "printer_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/run_headless.h"
+#include "platform/backend/run_headless.h"
 
 #include <gtest/gtest.h>
 

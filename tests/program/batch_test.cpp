@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "data/data_file.h"
+#include "data/data_file_io.h"
 #include "format/sjis.h"
 #include "program/program_run.h"
-#include "settings/settings_file.h"
+#include "dataset/settings_file.h"
 
 namespace tonark {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "format/sjis.h"
 #include "format/text.h"
-#include "shell/help_viewer.h"
+#include "ui/help_viewer.h"
 
 namespace tonark {
 namespace {

@@ -15,13 +15,13 @@
 #include "platform/dos/file_view.h"
 #include "platform/text_dump.h"
 #include "plotdev/screen_script.h"
-#include "shell/shell_state.h"
+#include "ui/ui_state.h"
 
 namespace tonark::testing {
 
 inline void FreshShell() {
   FreshScreen();
-  ResetShellState();
+  ResetUiState();
 }
 
 // Row r of the text dump (UTF-8, 80 columns).

@@ -9,7 +9,7 @@
 #include "platform/backend/sdl_backend.h"
 #include "platform/frame.h"
 #include "platform/frame_demo.h"
-#include "platform/run_headless.h"
+#include "platform/backend/run_headless.h"
 
 int main(int argc, char** argv) {
   bool headless = false;

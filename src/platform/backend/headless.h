@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backend/backend.h"
+#include "platform/backend.h"
 #include "platform/key_script.h"
 
 namespace tonark {

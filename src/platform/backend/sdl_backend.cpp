@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/backend/backend.h"
+#include "platform/backend.h"
 #include "platform/backend/sdl_keys.h"
 #include "platform/frame.h"
 #include "platform/key_script.h"

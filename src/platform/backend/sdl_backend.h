@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/run_headless.h"
+#include "platform/backend/run_headless.h"
 
 namespace tonark {
 

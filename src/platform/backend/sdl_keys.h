@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/backend.h"
+#include "platform/backend.h"
 
 namespace tonark {
 

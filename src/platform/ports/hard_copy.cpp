@@ -1,0 +1,67 @@
+#include "platform/ports/hard_copy.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ports/hard_copy_picture.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/ports/printer.h"
+#include "platform/sound_clock.h"
+#include "platform/text_screen.h"
+
+namespace tonark {
+namespace {
+
+constexpr int kCopyBeep_ms = 500;
+constexpr int kFailureBeep_ms = 1500;
+
+// The ESC/P copy opens no list file in the current folder: nothing would
+// ever be written to it, and it would only leave an empty file behind in
+// the user's folder.
+void PrintPicture(int model) {
+  InitPrinter(model);
+  const MachineState& state = Machine();
+  std::string line;
+  const int rows = state.text.plane.rows == 20 ? 20 : kMaxTextRows;
+  for (int row = 1; row <= rows; ++row) {
+    line.clear();
+    CopyStrip strip = BuildCopyStrip(state, row);
+    if (model == kPrinterModelPcpr) {
+      AppendPcprRow(line, strip);
+    } else {
+      AppendEscpRow(line, strip);
+    }
+    SendPrinterBytes(line);
+  }
+}
+
+}  // namespace
+
+HardCopyState& HardCopyStore() {
+  static HardCopyState state;
+  return state;
+}
+
+void ResetHardCopyState() { HardCopyStore() = HardCopyState{}; }
+
+void SetPrinterModel(int model) {
+  HardCopyStore().printerModel = static_cast<std::int16_t>(static_cast<std::uint16_t>(model));
+}
+
+void RunHardCopy() {
+  const int model = HardCopyStore().printerModel;
+  BeginPrintJob(PrintJobKind::kHardCopy);
+  if (model == kPrinterModelPcpr || model == kPrinterModelEscp) PrintPicture(model);
+  FlushKeys();
+  Beep(kCopyBeep_ms);
+  // The page is ejected through the text output, as the program prints text.
+  SetOutputDevice(2);
+  PrintText(std::string_view("\x0d\x0a\x0c\x20", 4), 0);
+  SetOutputDevice(1);
+  FlushKeys();
+  InitPrinter(model);
+  if (!EndPrintJob()) Beep(kFailureBeep_ms);
+}
+
+}  // namespace tonark

@@ -1,0 +1,77 @@
+// The parallel printer port: the printer reset of each printer family, text
+// lines to the printer (PrintText with the printer as output device, and the
+// plain lines a plotter on this port takes), raw bytes for bit images, and
+// the status port that says whether the printer is ready.
+//
+// Where the bytes go is a PrinterDevice (printer_device.h): by default a new
+// file per job in spool/ in the program's home, or the --printer target.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ports/printer_device.h"
+
+namespace tonark {
+
+inline constexpr int kPrinterStatusPort = 0x42;
+inline constexpr int kPrinterReadyBit = 4;  // set in the status port when ready
+
+struct PrinterState {
+  std::unique_ptr<PrinterDevice> device;  // none: nothing connected, never ready
+  bool jobOpen = false;     // a job is in progress (perhaps one that failed to open)
+  bool deviceOpen = false;  // the device accepted the job's Open
+  bool jobFailed = false;   // some of the job's bytes did not reach the printer
+  // Reads the ports that are not the printer's (the serial status ports),
+  // when the serial code has set it; unset, they read 0.
+  std::function<int(int port)> otherPorts;
+
+  PrinterState() = default;
+  PrinterState(const PrinterState&) = delete;
+  PrinterState& operator=(const PrinterState&) = delete;
+  // Completes a job still open when the program ends, so its bytes are kept.
+  ~PrinterState();
+};
+
+PrinterState& Printer();
+// No device and no job, for tests (an open job is ended first).
+void ResetPrinterState();
+
+// Connects `device` (an open job on the old one is ended) and makes PrintText
+// with output device 2 and the COPY key use it.
+void AttachPrinter(std::unique_ptr<PrinterDevice> device);
+
+// Connects the --printer target: "" for spool/ in `home`, "|command words"
+// for a command that takes each job on its standard input, an existing
+// folder (or a name ending in "/") for a file per job, anything else a device
+// to write to. Returns "" or what is wrong with the target, for the user.
+std::string ConfigurePrinter(const std::string& target, const std::string& home);
+
+// One job: the bytes sent between these two calls. A job still open is ended
+// first. Bytes sent with no job open start one of kind kOther, which lasts
+// until the next BeginPrintJob or EndPrintJob.
+void BeginPrintJob(PrintJobKind kind);
+// Ends the job; true when every byte of it reached the printer (also when no
+// job was open).
+bool EndPrintJob();
+
+// Resets the printer: model 0 (NEC PC-PR) sends 1B 63 31 1C 42, any other
+// model (ESC/P) 1B 40 1C 53 00 0C.
+void InitPrinter(int model);
+// The text without its trailing blanks and NULs, in printer form, then CR.
+void PrinterSendLine(std::string_view text);
+// PrintText's printer half: the whole text in printer form, then the line end
+// (2 CR LF, 1 CR, any other value one 0x00 byte).
+void PrinterSendText(std::string_view text, int lineEnd);
+// Bytes as they are (bit images).
+void SendPrinterBytes(std::string_view bytes);
+
+// Whether the target can be written now.
+bool PrinterReady();
+// The byte read from an input port: kPrinterStatusPort has kPrinterReadyBit
+// set while the printer is ready.
+int ReadPort(int port);
+
+}  // namespace tonark

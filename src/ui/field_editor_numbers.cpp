@@ -1,0 +1,135 @@
+// The numeric editors over EditField: show a value through its descriptor,
+// edit the text, convert and check it, store the accepted value.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "ui/field_editor.h"
+#include "format/number_text.h"
+#include "format/text.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/sound_clock.h"
+#include "platform/text_screen.h"
+
+namespace tonark {
+namespace {
+
+constexpr int kRefusedKeyBeep_ms = 300;
+constexpr int kOutOfLimitsBeep_ms = 1000;
+// The text a numeric field is edited in.
+constexpr std::size_t kNumberTextLength = 20;
+// The text ShowNumber formats into.
+constexpr std::size_t kShownNumberLength = 15;
+
+constexpr double kSingleSmallest = 1E-37;
+constexpr double kSingleLargest = 1E+38;
+// The integer editor's range. Its upper end is kept one below the
+// 2147483648 a 32-bit value cannot hold, so that storing never overflows.
+constexpr double kIntegerLowest = -2147483648.0;
+constexpr double kIntegerHighest = 2147483647.0;
+
+// How one kind of value is shown, checked and stored.
+template <typename T>
+struct NumberTraits;
+
+template <>
+struct NumberTraits<double> {
+  static bool WithinLimits(double) { return true; }
+  static double Store(double v) { return v; }
+};
+
+template <>
+struct NumberTraits<float> {
+  static bool WithinLimits(double v) {
+    const double magnitude = std::fabs(v);
+    return v == 0.0 || (magnitude >= kSingleSmallest && magnitude <= kSingleLargest);
+  }
+  static float Store(double v) { return static_cast<float>(v); }
+};
+
+template <>
+struct NumberTraits<std::int32_t> {
+  static bool WithinLimits(double v) { return v >= kIntegerLowest && v <= kIntegerHighest; }
+  static std::int32_t Store(double v) { return static_cast<std::int32_t>(std::trunc(v)); }
+};
+
+using NumberText = std::array<char, kNumberTextLength>;
+
+void FormatInto(NumberText& text, double value, std::string_view descriptor) {
+  const std::string formatted = FormatNumberText(value, descriptor, kNumberTextLength);
+  std::copy(formatted.begin(), formatted.end(), text.begin());
+}
+
+template <typename T>
+int EditNumberField(int row, int column, T& value, std::string_view descriptor, bool* typed) {
+  if (typed != nullptr) *typed = false;
+  const FieldLayout layout = ParseEditDescriptor(descriptor);
+  const int width = std::min(layout.width, static_cast<int>(kNumberTextLength));
+  NumberText text;
+  FormatInto(text, static_cast<double>(value), descriptor);
+  // True while the field shows the value itself, not a refused text.
+  bool showsValue = true;
+  const auto showValue = [&] {
+    FormatInto(text, static_cast<double>(value), descriptor);
+    PutText(row, column, std::string_view(text.data(), static_cast<std::size_t>(width)), kWhite,
+            0);
+    showsValue = true;
+  };
+  for (;;) {
+    const int exitKey = EditField(row, column, text, width, layout.kind).key;
+    // RET on the untouched value keeps it exactly: the shown text may be
+    // rounded to the descriptor (or asterisks), and passing through a
+    // field must not change what it holds.
+    if (exitKey == -kKeyRet && showsValue) {
+      showValue();
+      return kKeyRet;
+    }
+    const int key = std::abs(exitKey);
+    if (key == kKeyRet) {
+      const NumberCheck check = ValidateNumberText(text, layout.kind, descriptor);
+      showsValue = false;
+      if (check.error != 0) {
+        Beep(kRefusedKeyBeep_ms);
+        continue;
+      }
+      if (!NumberTraits<T>::WithinLimits(check.value)) {
+        Beep(kOutOfLimitsBeep_ms);
+        continue;
+      }
+      value = NumberTraits<T>::Store(check.value);
+      if (typed != nullptr) *typed = true;
+      showValue();
+      return kKeyRet;
+    }
+    // Anything else discards what was typed.
+    showValue();
+    if (key == kKeyEsc || key == kKeyUp || key == kKeyDown) return key;
+    if (key == kKeyTab) return kKeyDown;
+  }
+}
+
+}  // namespace
+
+int EditRealField(int row, int column, double& value, std::string_view descriptor, bool* typed) {
+  return EditNumberField(row, column, value, descriptor, typed);
+}
+
+int EditSingleField(int row, int column, float& value, std::string_view descriptor, bool* typed) {
+  return EditNumberField(row, column, value, descriptor, typed);
+}
+
+int EditIntegerField(int row, int column, std::int32_t& value, std::string_view descriptor,
+                     bool* typed) {
+  return EditNumberField(row, column, value, descriptor, typed);
+}
+
+void ShowNumber(int row, int column, std::string_view descriptor, double value, int colour,
+                int attr) {
+  const std::string text = FormatNumberText(value, descriptor, kShownNumberLength);
+  PutText(row, column, std::string_view(text).substr(0, static_cast<std::size_t>(TrimmedLength(text))),
+          colour, attr);
+}
+
+}  // namespace tonark

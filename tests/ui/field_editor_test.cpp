@@ -1,0 +1,215 @@
+#include "ui/field_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "data/data_entry_harness.h"
+#include "format/sjis.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+
+namespace tonark {
+namespace {
+
+class FieldEditorTest : public testing::HeadlessScreen {
+ protected:
+  // Edits `initial` (Shift-JIS, blank-padded to width) with the script's
+  // keys; returns the edited text as UTF-8.
+  std::string Edit(std::string_view script, std::string_view initialUtf8, int width, int kind) {
+    Keys(script);
+    text_ = ToSjis(initialUtf8);
+    text_.resize(static_cast<std::size_t>(width), ' ');
+    EXPECT_TRUE(Run([&] { exit_ = EditField(3, 10, text_, width, kind); }));
+    return ToUtf8(text_);
+  }
+
+  std::string text_;
+  FieldExit exit_;
+};
+
+struct TypingCase {
+  const char* name;
+  const char* keys;
+  const char* initial;
+  int width;
+  int kind;
+  const char* expected;
+  int beeps;
+  friend void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FieldTyping : public FieldEditorTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(FieldTyping, GivesTheText) {
+  const TypingCase& c = GetParam();
+  EXPECT_EQ(Edit(c.keys, c.initial, c.width, c.kind), c.expected);
+  EXPECT_EQ(Beeps(), c.beeps);
+  if (c.beeps > 0) {
+    EXPECT_EQ(LastBeep_ms(), 300);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FieldEditor, FieldTyping,
+    ::testing::Values(
+        TypingCase{"InsertBeforeText", "{INS}12{RET}", "5", 4, 12, "125 ", 0},
+        TypingCase{"OverwriteText", "12{RET}", "5", 4, 12, "12  ", 0},
+        TypingCase{"FileNameUpperCase", "a:\\data{RET}", "", 8, 3, "A:\\DATA ", 0},
+        TypingCase{"FileNameRefusesBlank", "a b{RET}", "", 4, 3, "AB  ", 1},
+        TypingCase{"RealStoresUpperE", "1.5e-3{RET}", "", 8, 2, "1.5E-3  ", 0},
+        TypingCase{"RealRefusesLetters", "1x{RET}", "", 4, 2, "1   ", 1},
+        TypingCase{"IntegerRefusesPoint", "1.2{RET}", "", 4, 1, "12  ", 1},
+        TypingCase{"FullFieldRefuses", "123{RET}", "", 2, 1, "12", 1},
+        TypingCase{"AsciiRefusesKanjiWhole", "漢A{RET}", "", 4, 4, "A   ", 1},
+        TypingCase{"DeleteAtCursor", "{DEL}{RET}", "漢字", 4, 15, "字  ", 0},
+        TypingCase{"BackspaceAtStart", "{BS}{RET}", "ab", 2, 15, "ab", 0},
+        TypingCase{"FreeTextKanji", "漢{RET}", "ab", 4, 15, "漢  ", 0},
+        TypingCase{"OverwriteFirstByteOfKanji", "x{RET}", "漢字", 4, 15, "x字 ", 0},
+        TypingCase{"KanjiOverTwoSingles", "字{RET}", "ab漢", 4, 15, "字漢", 0},
+        // Half a character is never stored: a kanji needs two free columns.
+        TypingCase{"KanjiAtLastColumnRefused", "漢{RET}", "ab", 3, 5, "ab ", 1},
+        TypingCase{"InsertPushesKanjiOut", "{INS}xy{RET}", "a漢", 4, 15, "xya ", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FieldEditorTest, FullWidthNumberStartsAfterTheLastColumn) {
+  EXPECT_EQ(Edit("2{BS}7{RET}", " 1.500", 6, 2), " 1.507");
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(exit_.key, kKeyRet);
+}
+
+TEST_F(FieldEditorTest, ResultOfRet) {
+  Edit("{RET}", "12", 4, 1);
+  EXPECT_EQ(exit_.key, -kKeyRet);
+  Edit("{CLR}{RET}", "12", 4, 1);
+  EXPECT_EQ(exit_.key, 0);
+  Edit("{BS}{BS}{RET}", "12", 4, 1);
+  EXPECT_EQ(exit_.key, 0);
+  Edit("3{RET}", "12", 4, 1);
+  EXPECT_EQ(exit_.key, kKeyRet);
+}
+
+TEST_F(FieldEditorTest, LeavesOnNavigationKeysWithTheirShift) {
+  Edit("{S-LEFT}", "12", 4, 1);
+  EXPECT_EQ(exit_.key, kKeyLeft);
+  EXPECT_EQ(exit_.shift, 1);
+  Edit("{C-LEFT}{S-TAB}", "12", 4, 1);
+  EXPECT_EQ(exit_.key, kKeyTab);
+  EXPECT_EQ(exit_.shift, 1);
+  Edit("{STOP}{ROLLUP}", "12", 4, 1);
+  EXPECT_EQ(exit_.key, kKeyRollUp);
+}
+
+TEST_F(FieldEditorTest, CursorAfterInsertStandsOnTheOldText) {
+  Edit("{INS}12{RET}", "5", 4, 12);
+  EXPECT_EQ(Machine().text.cursorColumn + 1, 10 + 2);
+}
+
+TEST_F(FieldEditorTest, ReverseVideoOnlyForNegativeKinds) {
+  Keys("{RET}");
+  std::string text = "12  ";
+  Run([&] { EditField(3, 10, text, 4, -1); });
+  EXPECT_TRUE(Cell(3, 10).attribute.reverse);
+  EXPECT_TRUE(Cell(3, 14).attribute.reverse);
+  Keys("{RET}");
+  Run([&] { EditField(3, 10, text, 4, 1); });
+  EXPECT_FALSE(Cell(3, 10).attribute.reverse);
+}
+
+class NumberFieldTest : public testing::HeadlessScreen {};
+
+struct RealCase {
+  const char* name;
+  const char* keys;
+  const char* descriptor;
+  double start;
+  double expected;
+  int key;
+  int beeps;
+  friend void PrintTo(const RealCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RealField : public NumberFieldTest, public ::testing::WithParamInterface<RealCase> {};
+
+TEST_P(RealField, StoresOnlyAcceptedValues) {
+  const RealCase& c = GetParam();
+  Keys(c.keys);
+  double value = c.start;
+  int key = 0;
+  ASSERT_TRUE(Run([&] { key = EditRealField(5, 20, value, c.descriptor); }));
+  EXPECT_DOUBLE_EQ(value, c.expected);
+  EXPECT_EQ(key, c.key);
+  EXPECT_EQ(Beeps(), c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NumberField, RealField,
+    ::testing::Values(
+        RealCase{"LowerE", "{CLR}1.5e-3{RET}", "(1PE10.3)", 0.0, 0.0015, kKeyRet, 0},
+        RealCase{"SignedExponent", "{CLR}1.5-3{RET}", "(1PE10.3)", 0.0, 0.0015, kKeyRet, 0},
+        RealCase{"WholeNumber", "{CLR}2{RET}", "(F6.3)", 1.0, 2.0, kKeyRet, 0},
+        RealCase{"MinusZero", "{CLR}-0.0{RET}", "(F6.3)", 1.0, 0.0, kKeyRet, 0},
+        RealCase{"TooLarge", "{CLR}1E100{RET}{ESC}", "(1PE10.3)", 1.0, 1.0, kKeyEsc, 1},
+        RealCase{"TooSmall", "{CLR}1E-100{RET}{ESC}", "(1PE10.3)", 1.0, 1.0, kKeyEsc, 1},
+        RealCase{"TooWide", "{CLR}100{RET}{ESC}", "(F4.1)", 1.0, 1.0, kKeyEsc, 1},
+        RealCase{"NotANumber", "{CLR}1-{RET}{ESC}", "(F6.3)", 1.0, 1.0, kKeyEsc, 1},
+        RealCase{"UnchangedRet", "{RET}", "(F6.3)", 1.5, 1.5, kKeyRet, 0},
+        RealCase{"UnchangedRetKeepsAllDigits", "{RET}", "(F5.3)", 0.1234, 0.1234, kKeyRet, 0},
+        RealCase{"RefusedTextIsCheckedAgain", "{CLR}100{RET}{RET}{ESC}", "(F4.1)", 1.0, 1.0,
+                 kKeyEsc, 2},
+        RealCase{"EmptyKeepsEditing", "{CLR}{RET}{UP}", "(F6.3)", 1.5, 1.5, kKeyUp, 0},
+        RealCase{"DownDiscardsTyping", "{CLR}7{DOWN}", "(F6.3)", 1.5, 1.5, kKeyDown, 0},
+        RealCase{"TabIsDown", "{CLR}7{TAB}", "(F6.3)", 1.5, 1.5, kKeyDown, 0},
+        RealCase{"HelpKeepsEditing", "{CLR}7{HELP}{CLR}8{RET}", "(F6.3)", 1.5, 8.0, kKeyRet,
+                 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NumberFieldTest, AcceptedValueIsShownInCanonicalForm) {
+  Keys("{CLR}.25{RET}");
+  double value = 1.0;
+  Run([&] { EditRealField(5, 20, value, "(F6.3)"); });
+  EXPECT_EQ(Cells(5, 20, 25), " 0.250");
+}
+
+TEST_F(NumberFieldTest, DiscardedTypingShowsTheOldValueAgain) {
+  Keys("{CLR}7{ESC}");
+  double value = 1.5;
+  Run([&] { EditRealField(5, 20, value, "(F6.3)"); });
+  EXPECT_EQ(Cells(5, 20, 25), " 1.500");
+}
+
+TEST_F(NumberFieldTest, SingleFieldLimits) {
+  Keys("{CLR}1E-38{RET}{CLR}2.5{RET}");
+  float value = 1.0F;
+  Run([&] { EditSingleField(5, 20, value, "(1PE10.3)"); });
+  EXPECT_EQ(value, 2.5F);
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(LastBeep_ms(), 1000);
+}
+
+TEST_F(NumberFieldTest, IntegerField) {
+  Keys("{CLR}-12{RET}");
+  std::int32_t value = 5;
+  Run([&] { EditIntegerField(5, 20, value, "(I4)"); });
+  EXPECT_EQ(value, -12);
+  EXPECT_EQ(Cells(5, 20, 23), " -12");
+  // The fifth digit finds the field full.
+  Keys("{CLR}12345{RET}");
+  Run([&] { EditIntegerField(5, 20, value, "(I4)"); });
+  EXPECT_EQ(value, 1234);
+  EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(NumberFieldTest, ShowNumberWritesTheTrimmedText) {
+  Keys("");
+  ShowNumber(6, 10, "(F6.3)", 0.5, kYellow, 0);
+  EXPECT_EQ(Cells(6, 10, 16), " 0.500 ");
+  EXPECT_EQ(Cell(6, 15).attribute.colour, kYellow);
+  ShowNumber(7, 10, "(I4)", 2.5, kWhite, 0);
+  EXPECT_EQ(Cells(7, 10, 13), "   3");
+}
+
+}  // namespace
+}  // namespace tonark

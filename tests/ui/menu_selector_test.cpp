@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/text.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "plotdev/plot_setup.h"
+#include "ui/screen_helpers.h"
+#include "shell/shell_screen.h"
+
+namespace tonark {
+namespace {
+
+using testing::Attr;
+using testing::RunWithKeys;
+
+std::vector<std::string> Items(int n) {
+  std::vector<std::string> items;
+  for (int k = 1; k <= n; ++k) items.push_back(PadText(" item " + std::to_string(k), 17));
+  return items;
+}
+
+class MenuSelector : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::FreshShell();
+    InitPlot(4, 3);
+  }
+  // Runs a menu of n items on rows 3.. with the keys; the selector's result.
+  int Select(int count, int selection, std::string_view keys) {
+    int result = -1;
+    std::vector<std::string> items = Items(count < 0 ? -count : count);
+    int n = static_cast<int>(items.size());
+    EXPECT_TRUE(RunWithKeys(keys, [&] { result = SelectMenuItem(3, 2 + n, count, items, selection); }))
+        << keys;
+    return result;
+  }
+};
+
+TEST_F(MenuSelector, KeysAndTheItemChosen) {
+  struct Case {
+    int count, selection;
+    const char* keys;
+    int result;
+  } cases[] = {
+      {5, 2, "{RET}", 2},
+      {5, 0, "{RET}", 1},            // out of range: the first item
+      {5, 6, "{RET}", 1},
+      {5, 1, "{UP}{RET}", 5},        // wraps to the last
+      {5, 5, "{DOWN}{RET}", 1},      // and back to the first
+      {5, 2, "{DOWN*2}{UP}{RET}", 3},
+      {-11, 1, "0", 10},             // digits choose at once; 0 is item 10
+      {-11, 1, "9", 9},
+      {-11, 4, "{ESC}", kKeyEsc},
+      {-11, 4, "{HELP}", kKeyHelp},
+      {-3, 1, "5{DOWN}{RET}", 2},    // no item 5: the digit is ignored
+      {3, 1, "2{RET}", 1},           // digits are not enabled
+      {5, 1, "{S-DOWN}{C-DOWN}{DOWN}{RET}", 2},  // with SHIFT or CTRL a key does nothing
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Select(c.count, c.selection, c.keys), c.result) << c.keys;
+  }
+}
+
+TEST_F(MenuSelector, BarColoursWhileAndAfterChoosing) {
+  Select(4, 1, "{DOWN}{RET}");
+  // Items in the highlight colour; the chosen one keeps a bar in that colour.
+  EXPECT_EQ(testing::Text(3, 63, 17), " item 1          ");
+  EXPECT_EQ(Attr(3, 63), TextAttribute::FromCode(4, 0));
+  EXPECT_EQ(Attr(4, 63), TextAttribute::FromCode(4, kAttrReverse));
+  EXPECT_EQ(Attr(4, 79), TextAttribute::FromCode(4, kAttrReverse));
+  EXPECT_EQ(Attr(4, 80), TextAttribute::FromCode(7, 0));
+
+  Select(4, 3, "{HELP}");  // HELP leaves the white bar
+  EXPECT_EQ(Attr(5, 63), TextAttribute::FromCode(7, kAttrReverse));
+  Select(4, 3, "{ESC}");  // ESC takes it away
+  EXPECT_EQ(Attr(5, 63), TextAttribute::FromCode(4, 0));
+}
+
+TEST_F(MenuSelector, HelpRemembersTheItemForTheNextMenu) {
+  EXPECT_EQ(Select(6, 1, "{DOWN*3}{HELP}"), kKeyHelp);
+  EXPECT_EQ(Ui().rememberedMenuItem, 4);
+  // Another menu opened with the HELP code starts on item 4.
+  EXPECT_EQ(Select(-9, kKeyHelp, "{RET}"), 4);
+}
+
+TEST_F(MenuSelector, HighlightColourFromStartUpAndScreenSettingsKept) {
+  testing::FreshShell();
+  InitPlot(6, 3);
+  SetTextWindow(5, 9, 1, 40);
+  SetTextColour(3, kAttrUnderline);
+  Select(3, 1, "{RET}");
+  EXPECT_EQ(Attr(4, 63), TextAttribute::FromCode(6, 0));
+  EXPECT_EQ(GetTextWindow(), (TextWindow{5, 9, 1, 40}));
+  EXPECT_EQ(GetTextColour(), (TextColour{3, kAttrUnderline}));
+  EXPECT_FALSE(Machine().text.cursorVisible);
+}
+
+}  // namespace
+}  // namespace tonark
