@@ -11,19 +11,14 @@
 #include "format/number_text.h"
 #include "model/derived_quantities.h"
 #include "shell/main_program.h"
-#include "shell/shell_screen.h"
+#include "support/temp_home.h"
 #include "shell/work_functions.h"
 
 namespace tonark {
 namespace {
 
-class DataEntryMenuTest : public testing::HeadlessScreen {
+class DataEntryMenuTest : public testing::ProgramTest {
  protected:
-  void SetUp() override {
-    ResetDataEntryState();
-    ResetScaleDialogueState();
-    ResetWorkFunctions();
-  }
   // Runs the main menu on the program with the keys; the program keeps its
   // data set when the keys run out.
   void Menu(std::string_view script) {

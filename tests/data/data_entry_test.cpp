@@ -32,10 +32,9 @@ TEST(GenerateExposures, EachModeFillsAllFiftySlots) {
   EXPECT_EQ(exposures, (std::array<double, kMaxPoints>{}));
 }
 
-class DataEntryTest : public testing::HeadlessScreen {
+class DataEntryTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    ResetDataEntryState();
     data_.exposures = {8, 2, 4};  // an order the sort would change
     data_.densities = {0.3, 0.1, 0.2};
     data_.pointCount = 3;

@@ -16,7 +16,7 @@
 namespace tonark {
 namespace {
 
-class FitDialogueTest : public testing::HeadlessScreen {
+class FitDialogueTest : public testing::ProgramTest {
  protected:
   // The measured "11 min" curve as a square-root-of-2 data set.
   void SetUp() override {

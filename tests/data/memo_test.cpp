@@ -12,7 +12,7 @@
 namespace tonark {
 namespace {
 
-class MemoTest : public testing::HeadlessScreen {
+class MemoTest : public testing::ProgramTest {
  protected:
   // Runs the form on `memo_` and `fog_`; true when it returned.
   bool Form(std::string_view script) {

@@ -10,10 +10,9 @@
 namespace tonark {
 namespace {
 
-class ScaleDialogueTest : public testing::HeadlessScreen {
+class ScaleDialogueTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    ResetScaleDialogueState();
     data_.exposures = {2, 4, 8};
     data_.pointCount = 3;
     data_.parameters = {1, 0.5, 2, 0.25, 2, 0.125, 2, 0.1};

@@ -17,13 +17,8 @@
 namespace tonark {
 namespace {
 
-class TableEditorTest : public testing::HeadlessScreen {
+class TableEditorTest : public testing::ProgramTest {
  protected:
-  void TearDown() override {
-    ResetTableDensitometer();
-    HeadlessScreen::TearDown();
-  }
-
   // A new data set in an exposure mode.
   void NewSet(int mode) {
     ModelParameters parameters;

@@ -12,7 +12,7 @@
 
 #include "format/fixed_records.h"
 #include "format/sjis.h"
-#include "platform/dos_fixture.h"
+#include "support/dos_tree.h"
 
 namespace tonark {
 namespace {

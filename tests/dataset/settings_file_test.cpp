@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "platform/dos_fixture.h"
+#include "support/dos_tree.h"
 #include "platform/ports/hard_copy.h"
 
 namespace tonark {

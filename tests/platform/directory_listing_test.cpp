@@ -6,7 +6,7 @@
 #include <array>
 
 #include "platform/dos/dos_errors.h"
-#include "platform/dos_fixture.h"
+#include "support/dos_tree.h"
 
 namespace tonark {
 namespace {

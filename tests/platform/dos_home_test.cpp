@@ -2,7 +2,7 @@
 // file into it.
 #include "platform/home.h"
 
-#include "platform/dos_fixture.h"
+#include "support/dos_tree.h"
 
 namespace tonark {
 namespace {

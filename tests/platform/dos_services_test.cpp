@@ -8,7 +8,7 @@
 
 #include "format/text.h"
 #include "platform/dos/dos_errors.h"
-#include "platform/dos_fixture.h"
+#include "support/dos_tree.h"
 
 namespace tonark {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/file_view.h"
 #include "platform/dos/whole_file.h"
-#include "platform/dos_fixture.h"
+#include "support/dos_tree.h"
 
 namespace tonark {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/key_script.h"
 #include "platform/png.h"
 #include "platform/backend/run_headless.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
@@ -179,9 +180,9 @@ TEST_F(FrameTest, PngHoldsThePictureDotForDot) {
 
 // The demo drawn through the real screen and graphics operations: the picture
 // shows what they left in the machine.
-TEST(ScreenDemo, PictureOfTheDemoAfterTypingAndMovingTheMarker) {
-  SetBackend(nullptr);
-  ResetMachine();
+using ScreenDemo = testing::ProgramTest;
+
+TEST_F(ScreenDemo, PictureOfTheDemoAfterTypingAndMovingTheMarker) {
   KeyScriptParse script = ParseKeyScript("漢{DOWN}{ESC}");
   ASSERT_TRUE(script.ok);
   HeadlessBackend backend(script.steps);
@@ -208,8 +209,6 @@ TEST(ScreenDemo, PictureOfTheDemoAfterTypingAndMovingTheMarker) {
   EXPECT_GT(count(8, 60, 16, kYellow), 10);
   // A line style behind blank text: style 0 starts with a dot, in red.
   EXPECT_EQ(dot(430, 399 - 370), 0xFF0000u);
-  SetBackend(nullptr);
-  ResetMachine();
 }
 
 TEST(Png, PicturesOfManyColoursRoundTrip) {

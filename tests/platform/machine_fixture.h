@@ -1,4 +1,4 @@
-// A freshly reset machine with a 20-row screen, driven by a key script on
+// The program fixture with a 20-row screen, driven by a key script on
 // the headless back end, and a back end that hands out prepared events for
 // the cases a script cannot express (two keys at once, a mouse).
 #pragma once
@@ -16,6 +16,7 @@
 #include "platform/machine.h"
 #include "platform/text_dump.h"
 #include "platform/text_screen.h"
+#include "support/program_fixture.h"
 
 namespace tonark::testing {
 
@@ -55,14 +56,11 @@ class EventBackend : public Backend {
   std::vector<KeyEvent> pressed_;
 };
 
-class MachineTest : public ::testing::Test {
+class MachineTest : public ProgramTest {
  protected:
   void SetUp() override {
-    SetBackend(nullptr);
-    ResetMachine();
     InitScreen(20);
   }
-  void TearDown() override { SetBackend(nullptr); }
 
   // Attaches the headless back end playing `script`.
   void Play(std::string_view script) {
@@ -78,15 +76,12 @@ class MachineTest : public ::testing::Test {
     SetBackend(&events_);
   }
 
-  static std::string Row(int row) { return TextDumpRow(Machine(), row); }
   // A row's first n columns.
   static std::string RowStart(int row, std::size_t n) { return Row(row).substr(0, n); }
   static std::pair<int, int> Cursor() {
     const TextState& t = Machine().text;
     return {t.cursorRow + 1, t.cursorColumn + 1};
   }
-  static const TextCell& Cell(int row, int col) { return Machine().text.plane.At(row, col); }
-  static std::string Sjis(std::string_view utf8) { return ToSjis(utf8); }
 
   std::unique_ptr<HeadlessBackend> headless_;
   EventBackend events_;

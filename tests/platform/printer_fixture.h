@@ -1,4 +1,4 @@
-// A machine with an in-memory printer on its printer port.
+// The program fixture with an in-memory printer on its printer port.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,25 +11,17 @@
 #include "platform/machine.h"
 #include "platform/ports/printer.h"
 #include "platform/text_screen.h"
+#include "support/program_fixture.h"
 
 namespace tonark::testing {
 
-class PrinterTest : public ::testing::Test {
+class PrinterTest : public ProgramTest {
  protected:
   void SetUp() override {
-    SetBackend(nullptr);
-    ResetMachine();
-    ResetPrinterState();
-    ResetHardCopyState();
     auto device = std::make_unique<MemoryPrinter>();
     printer = device.get();
     AttachPrinter(std::move(device));
   }
-  void TearDown() override {
-    ResetPrinterState();
-    Machine().hooks = MachineHooks{};
-  }
-
   // The bytes of the only job.
   std::string OnlyJob() const {
     EXPECT_EQ(printer->jobs.size(), 1u);

@@ -7,21 +7,20 @@
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_pen.h"
 #include "plotdev/plot_setup.h"
-#include "plotdev/screen_script.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
 
-class PickPointTest : public ::testing::Test {
+class PickPointTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshScreen();
     InitPlot(4, 3);
   }
   // Picks from (x, y) with the keys of the script.
   int Pick(std::string_view script, float& x, float& y) {
     int key = -1;
-    EXPECT_TRUE(testing::RunWithKeys(script, [&] { key = PickPoint(x, y); }));
+    EXPECT_TRUE(RunWithKeys(script, [&] { key = PickPoint(x, y); }));
     return key;
   }
 };

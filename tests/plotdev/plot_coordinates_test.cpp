@@ -5,21 +5,20 @@
 #include "platform/graphics.h"
 #include "plotdev/plot_pen.h"
 #include "plotdev/plot_setup.h"
-#include "plotdev/screen_script.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
 
-class PlotCoordinates : public ::testing::Test {
+class PlotCoordinates : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshScreen();
     InitPlot(4, 3);
   }
 };
 
 TEST_F(PlotCoordinates, FirstCallInitialisesThePlotLayer) {
-  testing::FreshScreen();
+  ResetProgramState();
   EXPECT_EQ(GetPlotDevice(), kPlotScreen);
   EXPECT_EQ(Plot().screenMode, kDarkScreen);
   EXPECT_EQ(Plot().highlightColour, 4);
@@ -79,14 +78,14 @@ TEST_F(PlotCoordinates, ClipToPaperAndBack) {
   EXPECT_EQ(GetViewPort(), (ViewPort{0, 486, 379, 39}));
   PlotMove(0, 0);
   PlotDraw(10, 0);  // outside the frame, inside the paper
-  EXPECT_EQ(testing::Dot(1, 20, 39), 15);
+  EXPECT_EQ(Dot(1, 20, 39), 15);
   ClipToPlotArea();
   EXPECT_EQ(Plot().clipOn, 1);
   EXPECT_EQ(GetViewPort(), (ViewPort{68, 408, 345, 73}));
   EXPECT_EQ(GetCurrentPoint(), (GraphicsPoint{34, 39}));  // back at the pen
   PlotMove(0, 5);
   PlotDraw(10, 5);
-  EXPECT_EQ(testing::Dot(1, 20, 56), 0);  // clipped away now
+  EXPECT_EQ(Dot(1, 20, 56), 0);  // clipped away now
 }
 
 }  // namespace

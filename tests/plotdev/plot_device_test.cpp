@@ -4,14 +4,14 @@
 
 #include "platform/graphics.h"
 #include "plotdev/plot.h"
-#include "plotdev/screen_script.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
 
-class PlotDeviceTest : public ::testing::Test {
+class PlotDeviceTest : public testing::ProgramTest {
  protected:
-  void SetUp() override { testing::FreshScreen(); }
+  void SetUp() override { ProgramTest::SetUp(); }
 };
 
 TEST_F(PlotDeviceTest, FirstCallSetsUpTheScreenWhateverWasAsked) {

@@ -7,17 +7,15 @@
 #include "platform/graphics.h"
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_setup.h"
-#include "plotdev/screen_script.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
 
-using testing::Dot;
 
-class PlotPenTest : public ::testing::Test {
+class PlotPenTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshScreen();
     InitPlot(4, 3);
   }
   static int LitDots(int page) {

@@ -6,16 +6,15 @@
 #include "platform/text_screen.h"
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_pen.h"
-#include "plotdev/screen_script.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
 
-using testing::Dot;
 
-class PlotSetup : public ::testing::Test {
+class PlotSetup : public testing::ProgramTest {
  protected:
-  void SetUp() override { testing::FreshScreen(); }
+  void SetUp() override { ProgramTest::SetUp(); }
 };
 
 TEST_F(PlotSetup, StartUpStateAndLayout) {
@@ -42,7 +41,7 @@ TEST_F(PlotSetup, ModeAndColourArgumentsAreNormalised) {
     int colour, mode, wantColour, wantMode;
   } cases[] = {{0, 0, 4, 3}, {2, -3, 2, -3}, {0, 5, 4, 3}, {-1, -4, 1, -4}, {7, 3, 7, 3}};
   for (const Case& c : cases) {
-    testing::FreshScreen();
+    ResetProgramState();
     InitPlot(c.colour, c.mode);
     EXPECT_EQ(Plot().highlightColour, c.wantColour) << c.colour;
     EXPECT_EQ(Plot().screenMode, c.wantMode) << c.mode;

@@ -17,14 +17,13 @@
 #include "plotdev/plot_setup.h"
 #include "report/report_lines.h"
 #include "shell/main_program.h"
-#include "shell/shell_screen.h"
+#include "support/temp_home.h"
+#include "support/program_fixture.h"
 #include "shell/work_functions.h"
 
 namespace tonark {
 namespace {
 
-using testing::Attr;
-using testing::Text;
 
 const ModelParameters kEqualTerms{1.0, 1.0, 2.0, 1.0, 2.0, 1.0, 2.0, 0.0};
 
@@ -45,25 +44,18 @@ DataSet Measured(int pairs) {
   return data;
 }
 
-class ResultsReport : public ::testing::Test {
+class ResultsReport : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshShell();
-    ResetPrinterState();
     InitPlot(4, -3);
     auto device = std::make_unique<MemoryPrinter>();
     printer = device.get();
     AttachPrinter(std::move(device));
     data = Measured(21);
   }
-  void TearDown() override {
-    ResetPrinterState();
-    Machine().hooks = MachineHooks{};
-  }
-
   // True when PrintResults returned before the keys ran out.
   bool Run(std::string_view keys, int printerModel = 0) {
-    return testing::RunWithKeys(keys, [&] { PrintResults(data, ReferenceDensities{}, printerModel); });
+    return RunWithKeys(keys, [&] { PrintResults(data, ReferenceDensities{}, printerModel); });
   }
   std::vector<std::string> ReportUtf8() const {
     std::vector<std::string> lines;
@@ -127,7 +119,7 @@ TEST_F(ResultsReport, ChoicesOfTheDestinationMenu) {
   };
   for (const auto& [keys, expected] : cases) {
     int answer = 0;
-    EXPECT_TRUE(testing::RunWithKeys(keys, [&] { answer = ChooseOutputDevice(); })) << keys;
+    EXPECT_TRUE(RunWithKeys(keys, [&] { answer = ChooseOutputDevice(); })) << keys;
     EXPECT_EQ(answer, expected) << keys;
     if (expected != kKeyEsc) {
       EXPECT_EQ(GetOutputDevice(), expected) << keys;
@@ -199,7 +191,7 @@ TEST_F(ResultsReport, MainMenuItemSevenPassesTheSettings) {
   MainProgram program;
   program.dataSet = data;
   program.settings.printerModel = 1;
-  EXPECT_TRUE(testing::RunWithKeys("{DOWN}{RET}", [&] { WorkFunctions()[6](program); }));
+  EXPECT_TRUE(RunWithKeys("{DOWN}{RET}", [&] { WorkFunctions()[6](program); }));
   ASSERT_EQ(printer->jobs.size(), 1u);
   EXPECT_EQ(printer->jobs[0].bytes, PrintedReport(std::string("\x1b\x40\x1c\x53\x00\x0c", 6)));
 }

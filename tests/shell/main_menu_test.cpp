@@ -9,30 +9,26 @@
 #include "plotdev/plot_state.h"
 #include "shell/help_file_bytes.h"
 #include "shell/main_program.h"
-#include "shell/shell_screen.h"
+#include "support/temp_home.h"
+#include "support/program_fixture.h"
 #include "shell/work_functions.h"
 
 namespace tonark {
 namespace {
 
-using testing::Attr;
-using testing::Row;
-using testing::Text;
 
 const TextAttribute kBar = TextAttribute::FromCode(7, kAttrReverse);
 
-class MainMenu : public ::testing::Test {
+class MainMenu : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshShell();
     home.Write("TONARK.HLP", std::string(BuiltHelpFile()));
     FileView().argumentText = "";
   }
-  void TearDown() override { ResetWorkFunctions(); }
   // Runs the program with the keys; true when it ended before they ran out.
   bool Run(std::string_view keys) {
     status = -1;
-    return testing::RunWithKeys(keys, [&] { status = RunMainProgram(); });
+    return RunWithKeys(keys, [&] { status = RunMainProgram(); });
   }
   static int HighlightedItem() {
     int found = 0;
@@ -66,7 +62,7 @@ TEST_F(MainMenu, StartUpScreen) {
   // Work page with the grid on, panel framed.
   EXPECT_EQ(Plot().plotPageShown, 0);
   EXPECT_EQ(Machine().graphics.displayPage, 2);
-  EXPECT_EQ(testing::Dot(2, 489, 361), 15);
+  EXPECT_EQ(Dot(2, 489, 361), 15);
 }
 
 TEST_F(MainMenu, StartUpNumbers) {
@@ -104,7 +100,8 @@ TEST_F(MainMenu, DigitsEscapeAndTheRememberedItem) {
 TEST_F(MainMenu, HelpPutsTheScreenBackExactly) {
   EXPECT_FALSE(Run("{DOWN}{DOWN}"));
   const MachineState before = Machine();
-  testing::FreshShell();
+  ResetProgramState();
+  home.Mount();
   EXPECT_FALSE(Run("{DOWN}{DOWN}{HELP}{DOWN*3}{ESC}"));
   EXPECT_EQ(Machine().text.plane.cells, before.text.plane.cells);
   EXPECT_EQ(Machine().graphics.pages[0].dots, before.graphics.pages[0].dots);
@@ -132,7 +129,8 @@ TEST_F(MainMenu, ExitQuestion) {
       {"{ESC}{RET}y{RET}", kEnds},
   };
   for (const Case& c : cases) {
-    testing::FreshShell();
+    ResetProgramState();
+    home.Mount();
     EXPECT_EQ(Run(c.keys), c.outcome == kEnds) << c.keys;
     switch (c.outcome) {
       case kEnds:

@@ -5,22 +5,21 @@
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
 #include "ui/screen_helpers.h"
-#include "shell/shell_screen.h"
+#include "support/temp_home.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
 
-using testing::Attr;
 
-class AskYesNoTest : public ::testing::Test {
+class AskYesNoTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshShell();
     InitPlot(4, 3);
   }
   int Ask(int answer, std::string_view keys) {
     int result = -1;
-    EXPECT_TRUE(testing::RunWithKeys(keys, [&] { result = AskYesNo(20, 13, answer); })) << keys;
+    EXPECT_TRUE(RunWithKeys(keys, [&] { result = AskYesNo(20, 13, answer); })) << keys;
     return result;
   }
 };
@@ -51,7 +50,7 @@ TEST_F(AskYesNoTest, Answers) {
 
 TEST_F(AskYesNoTest, ShowsTheChoiceInReverseVideo) {
   Ask('N', "{RET}");
-  EXPECT_EQ(testing::Text(20, 13, 8), "[YES/NO]");
+  EXPECT_EQ(Text(20, 13, 8), "[YES/NO]");
   EXPECT_EQ(Attr(20, 14), TextAttribute::FromCode(7, 0));
   EXPECT_EQ(Attr(20, 16), TextAttribute::FromCode(7, 0));
   EXPECT_EQ(Attr(20, 18), TextAttribute::FromCode(7, kAttrReverse));
@@ -62,11 +61,11 @@ TEST_F(AskYesNoTest, ShowsTheChoiceInReverseVideo) {
 }
 
 TEST_F(AskYesNoTest, FirstScreenCallSetsUpThePlotLayer) {
-  testing::FreshShell();
+  ResetProgramState();
   EXPECT_EQ(Ask('Y', "{RET}"), 'Y');
   EXPECT_EQ(Plot().device, kPlotScreen);
   EXPECT_EQ(GetTextRows(), 20);
-  EXPECT_EQ(testing::Text(20, 13, 8), "[YES/NO]");
+  EXPECT_EQ(Text(20, 13, 8), "[YES/NO]");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace tonark {
 namespace {
 
-class FieldEditorTest : public testing::HeadlessScreen {
+class FieldEditorTest : public testing::ProgramTest {
  protected:
   // Edits `initial` (Shift-JIS, blank-padded to width) with the script's
   // keys; returns the edited text as UTF-8.
@@ -118,7 +118,7 @@ TEST_F(FieldEditorTest, ReverseVideoOnlyForNegativeKinds) {
   EXPECT_FALSE(Cell(3, 10).attribute.reverse);
 }
 
-class NumberFieldTest : public testing::HeadlessScreen {};
+class NumberFieldTest : public testing::ProgramTest {};
 
 struct RealCase {
   const char* name;

@@ -9,14 +9,13 @@
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot.h"
-#include "shell/shell_screen.h"
+#include "ui/ui_state.h"
+#include "support/temp_home.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
 
-using testing::Attr;
-using testing::Row;
-using testing::Text;
 
 constexpr const char* kHelpPath = "A:\\TONARK.HLP";
 
@@ -28,10 +27,9 @@ std::vector<int> Counts() {
   return counts;
 }
 
-class HelpViewer : public ::testing::Test {
+class HelpViewer : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshShell();
     InitPlot(4, 3);
     home.Write("TONARK.HLP", testing::HelpFileOf(Counts()));
   }
@@ -39,7 +37,7 @@ class HelpViewer : public ::testing::Test {
   // with the viewer still open.
   bool Help(int item, std::string_view keys, int topic = kHelpMainMenu) {
     Ui().rememberedMenuItem = item;
-    return testing::RunWithKeys(keys, [&] { ShowHelp(kHelpPath, topic); });
+    return RunWithKeys(keys, [&] { ShowHelp(kHelpPath, topic); });
   }
   testing::TempHome home;
 };
@@ -123,7 +121,7 @@ TEST_F(HelpViewer, LeavingPutsTheScreenBack) {
   Ui().rememberedMenuItem = 3;
   const MachineState before = Machine();
   for (const char* keys : {"{DOWN}{ESC}", "{HELP}"}) {
-    EXPECT_TRUE(testing::RunWithKeys(keys, [&] { ShowHelp(kHelpPath, kHelpMainMenu); })) << keys;
+    EXPECT_TRUE(RunWithKeys(keys, [&] { ShowHelp(kHelpPath, kHelpMainMenu); })) << keys;
     EXPECT_EQ(Machine().text.plane.cells, before.text.plane.cells) << keys;
     EXPECT_EQ(Machine().graphics.pages[0].dots, before.graphics.pages[0].dots);
     EXPECT_EQ(Machine().graphics.displayPage, 1);
@@ -137,7 +135,7 @@ TEST_F(HelpViewer, WorkPageComesBackToo) {
   LoadHelpIndex(kHelpPath);
   ShowWorkPage();
   Ui().rememberedMenuItem = 3;
-  EXPECT_TRUE(testing::RunWithKeys("{ESC}", [&] { ShowHelp(kHelpPath, kHelpMainMenu); }));
+  EXPECT_TRUE(RunWithKeys("{ESC}", [&] { ShowHelp(kHelpPath, kHelpMainMenu); }));
   EXPECT_EQ(Machine().graphics.displayPage, 2);
   EXPECT_EQ(Machine().graphics.activePage, 2);
 }
@@ -174,7 +172,7 @@ TEST_F(HelpViewer, MissingFileIsReportedAndTheMessageRowPutBack) {
   LoadHelpIndex(kHelpPath);
   PutText(20, 1, "message row", 7, 0);
   const auto before = Machine().text.plane.cells;
-  EXPECT_TRUE(testing::RunWithKeys("", [&] { ShowHelp("A:\\NONE.HLP", kHelpMainMenu); }));
+  EXPECT_TRUE(RunWithKeys("", [&] { ShowHelp("A:\\NONE.HLP", kHelpMainMenu); }));
   EXPECT_EQ(Machine().buzzer.lastBeep_ms, 1500);
   EXPECT_EQ(Machine().text.plane.cells, before);
 }

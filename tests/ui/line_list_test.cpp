@@ -8,12 +8,12 @@
 #include "format/text.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_setup.h"
-#include "shell/shell_screen.h"
+#include "support/temp_home.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
 
-using testing::Text;
 
 std::vector<std::string> Lines(int n) {
   std::vector<std::string> lines;
@@ -21,10 +21,9 @@ std::vector<std::string> Lines(int n) {
   return lines;
 }
 
-class LineList : public ::testing::Test {
+class LineList : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshShell();
     InitPlot(4, 3);
     SetTextWindow(2, 18, 2, 79);  // 17 rows, as the help viewer has them
   }

@@ -8,13 +8,13 @@
 #include "platform/text_screen.h"
 #include "plotdev/plot_setup.h"
 #include "ui/screen_helpers.h"
-#include "shell/shell_screen.h"
+#include "ui/ui_state.h"
+#include "support/temp_home.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
 
-using testing::Attr;
-using testing::RunWithKeys;
 
 std::vector<std::string> Items(int n) {
   std::vector<std::string> items;
@@ -22,10 +22,9 @@ std::vector<std::string> Items(int n) {
   return items;
 }
 
-class MenuSelector : public ::testing::Test {
+class MenuSelector : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshShell();
     InitPlot(4, 3);
   }
   // Runs a menu of n items on rows 3.. with the keys; the selector's result.
@@ -67,7 +66,7 @@ TEST_F(MenuSelector, KeysAndTheItemChosen) {
 TEST_F(MenuSelector, BarColoursWhileAndAfterChoosing) {
   Select(4, 1, "{DOWN}{RET}");
   // Items in the highlight colour; the chosen one keeps a bar in that colour.
-  EXPECT_EQ(testing::Text(3, 63, 17), " item 1          ");
+  EXPECT_EQ(Text(3, 63, 17), " item 1          ");
   EXPECT_EQ(Attr(3, 63), TextAttribute::FromCode(4, 0));
   EXPECT_EQ(Attr(4, 63), TextAttribute::FromCode(4, kAttrReverse));
   EXPECT_EQ(Attr(4, 79), TextAttribute::FromCode(4, kAttrReverse));
@@ -87,7 +86,7 @@ TEST_F(MenuSelector, HelpRemembersTheItemForTheNextMenu) {
 }
 
 TEST_F(MenuSelector, HighlightColourFromStartUpAndScreenSettingsKept) {
-  testing::FreshShell();
+  ResetProgramState();
   InitPlot(6, 3);
   SetTextWindow(5, 9, 1, 40);
   SetTextColour(3, kAttrUnderline);

@@ -6,19 +6,16 @@
 #include "platform/text_screen.h"
 #include "plotdev/plot.h"
 #include "ui/screen_helpers.h"
-#include "shell/shell_screen.h"
+#include "support/temp_home.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
 
-using testing::Attr;
-using testing::Dot;
-using testing::Text;
 
-class ScreenAreas : public ::testing::Test {
+class ScreenAreas : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshShell();
     InitPlot(4, 3);
   }
 };

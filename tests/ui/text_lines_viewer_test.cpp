@@ -8,25 +8,24 @@
 #include "platform/text_screen.h"
 #include "plotdev/plot_setup.h"
 #include "ui/line_list.h"
-#include "shell/shell_screen.h"
+#include "ui/ui_state.h"
+#include "support/temp_home.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
 
-using testing::Attr;
-using testing::Text;
 
-class TextLinesViewer : public ::testing::Test {
+class TextLinesViewer : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshShell();
     InitPlot(4, 3);
     for (int k = 1; k <= 30; ++k) lines.push_back(PadText("entry " + std::to_string(k), 20));
     SetTextWindow(5, 9, 10, 40);  // 5 rows
   }
   int Show(int count, int mode, int selection, std::string_view keys) {
     int result = -1;
-    EXPECT_TRUE(testing::RunWithKeys(
+    EXPECT_TRUE(RunWithKeys(
         keys, [&] { result = ShowTextLines(count, lines, first, 7, mode, selection); }))
         << keys;
     return result;

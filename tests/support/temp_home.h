@@ -1,6 +1,5 @@
-// Shell screen tests: a fresh machine, plot layer and shell state on the
-// headless back end, the rows of the text dump, and a temporary program home
-// as drive A: for the help file.
+// For the screen tests of the menus and the help: a temporary program home
+// as drive A: for the help file, and help files made to measure.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,28 +12,8 @@
 
 #include "format/sjis.h"
 #include "platform/dos/file_view.h"
-#include "platform/text_dump.h"
-#include "plotdev/screen_script.h"
-#include "ui/ui_state.h"
 
 namespace tonark::testing {
-
-inline void FreshShell() {
-  FreshScreen();
-  ResetUiState();
-}
-
-// Row r of the text dump (UTF-8, 80 columns).
-inline std::string Row(int r) { return TextDumpRow(Machine(), r); }
-
-// `length` columns of row r from column c, as UTF-8.
-inline std::string Text(int r, int c, int length) {
-  std::string bytes;
-  for (int k = 0; k < length; ++k) bytes.push_back(static_cast<char>(Machine().text.plane.At(r, c + k).code));
-  return ToUtf8(bytes);
-}
-
-inline const TextAttribute& Attr(int r, int c) { return Machine().text.plane.At(r, c).attribute; }
 
 // A temporary folder as drive A: (and C:), removed afterwards.
 class TempHome {
@@ -42,6 +21,10 @@ class TempHome {
   TempHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tonark-shell-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) root_ = pattern;
+    Mount();
+  }
+  // The folder as drives A: and C: again, after a reset of the run state.
+  void Mount() const {
     ResetFileView();
     ConfigureDrives(root_.string(), root_.string(), {});
   }

@@ -1,4 +1,4 @@
-// A temporary folder tree with the drives of the file view set up on it:
+// The program fixture over a temporary folder tree, with the drives of the file view set up on it:
 // A: = <tree>/home, C: = <tree>/start (the current drive), D: = <tree>/extra.
 #pragma once
 
@@ -13,10 +13,11 @@
 #include <string>
 
 #include "platform/dos/file_view.h"
+#include "support/program_fixture.h"
 
 namespace tonark::testing {
 
-class DosTree : public ::testing::Test {
+class DosTree : public ProgramTest {
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "tonark-dos-XXXXXX").string();
@@ -25,14 +26,12 @@ class DosTree : public ::testing::Test {
     for (const char* folder : {"home", "start", "extra"}) {
       std::filesystem::create_directory(root_ / folder);
     }
-    ResetFileView();
     ASSERT_EQ(ConfigureDrives((root_ / "home").string(), (root_ / "start").string(),
                               {(root_ / "extra").string()}),
               "");
   }
 
   void TearDown() override {
-    ResetFileView();
     // Folders a test made unreadable must be opened again to be removed.
     std::error_code ignored;
     for (auto it = std::filesystem::recursive_directory_iterator(
@@ -42,6 +41,7 @@ class DosTree : public ::testing::Test {
     }
     chmod(root_.c_str(), 0755);
     std::filesystem::remove_all(root_, ignored);
+    ProgramTest::TearDown();
   }
 
   // A host path below the drive C: folder.

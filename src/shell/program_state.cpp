@@ -1,0 +1,35 @@
+#include "shell/program_state.h"
+
+#include "data/browser.h"
+#include "data/data_entry.h"
+#include "data/save_load.h"
+#include "data/scale_dialogue.h"
+#include "data/table_editor.h"
+#include "platform/dos/file_view.h"
+#include "platform/machine.h"
+#include "platform/ports/hard_copy.h"
+#include "platform/ports/printer.h"
+#include "plotdev/plot_state.h"
+#include "shell/work_functions.h"
+#include "ui/ui_state.h"
+
+namespace tonark {
+
+void ResetProgramState() {
+  // Lowest layer first: a module above may look at the one below when it
+  // resets.
+  ResetMachine();
+  ResetFileView();
+  ResetPrinterState();
+  ResetHardCopyState();
+  ResetPlotState();
+  ResetUiState();
+  ResetDataEntryState();
+  ResetTableDensitometer();
+  ResetScaleDialogueState();
+  ResetSaveLoadState();
+  ResetBrowserState();
+  ResetWorkFunctions();
+}
+
+}  // namespace tonark
