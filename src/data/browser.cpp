@@ -143,7 +143,7 @@ int BrowseFiles(DataDirectory& dataDirectory, std::string_view extension, DataPa
     if (step == Step::kList) count = ListFolder(dataDirectory, extension);
     if (step != Step::kChoose) count = ShowList(count, dataDirectory);
     ChooseEntry(count, dataDirectory, extension, path);
-    ClearArea(2);
+    ClearArea(kMessageArea);
     if (s.cursorPosition == kKeyEsc) {
       key = kKeyEsc;
       break;
@@ -179,7 +179,7 @@ int BrowseFiles(DataDirectory& dataDirectory, std::string_view extension, DataPa
       break;
     }
   }
-  ClearArea(2);
+  ClearArea(kMessageArea);
   SetTextWindow(savedWindow.top, savedWindow.bottom, savedWindow.left, savedWindow.right);
   MoveTo(savedPoint.x, savedPoint.y);
   SetTextColour(savedColour.colour, savedColour.attr);

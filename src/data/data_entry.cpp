@@ -67,7 +67,7 @@ void GenerateExposures(int mode, PointColumn exposures, PointColumn densities,
   // The ratio is the single-precision square root of 2, 1.41421354, as the
   // program has always generated it; the powers are taken in double.
   const double root2 = static_cast<double>(std::sqrt(2.0F));
-  for (int i = 1; i <= kMaxPoints; ++i) {
+  for (int i = 1; i <= kMaxPairs; ++i) {
     double exposure = 0.0;
     if (mode == kExposureRatioRoot2) exposure = std::pow(root2, i + 1);
     if (mode == kExposureRatio2) exposure = std::ldexp(1.0, i);
@@ -93,22 +93,22 @@ void NewDataEntry(std::string_view helpPath, PointColumn exposures, PointColumn 
                     fileName);
     PutText(1, kFileNameColumn, std::string(kFileNameBytes, ' '), kWhite, 0);
     if (EditMemo(memo, fogDensity) != kKeyEsc) {
-      ClearArea(1);
+      ClearArea(kWorkArea);
       EditMeasurements(helpPath, exposures, densities, pointCount, parameters, modified);
     }
   }
   DrawMenuPanel(kModeMenuFirstRow, kModeMenuLastRow, 0);
-  ClearArea(2);
+  ClearArea(kMessageArea);
 }
 
 void EditData(std::string_view helpPath, PointColumn exposures, PointColumn densities,
               int& pointCount, ModelParameters& parameters, double& fogDensity, Memo& memo,
               int& modified) {
   if (EditMemo(memo, fogDensity) != kKeyEsc) {
-    ClearArea(1);
+    ClearArea(kWorkArea);
     EditMeasurements(helpPath, exposures, densities, pointCount, parameters, modified);
   }
-  ClearArea(2);
+  ClearArea(kMessageArea);
 }
 
 void EditMeasurements(std::string_view helpPath, PointColumn exposures, PointColumn densities,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/memo.h"
+#include "dataset/fit_messages.h"
 #include "format/edit_descriptor.h"
 #include "format/number_text.h"
 #include "format/sjis.h"
@@ -40,7 +41,7 @@ class MessageRowProgress : public FitObserver {
   void TrialComputed(int iteration, double sumOfSquares) override {
     Show(WriteInteger(iteration, 4) + WriteWith("(1PE16.8)", sumOfSquares).value_or(""));
   }
-  void FitEnded() override { ClearArea(2); }
+  void FitEnded() override { ClearArea(kMessageArea); }
 
  private:
   static void Show(const std::string& text) {
@@ -83,8 +84,8 @@ std::string DensityLine(const std::string& label, double value) {
 
 }  // namespace
 
-void CalculateParameters(std::span<const double, kMaxPoints> exposures,
-                         std::span<const double, kMaxPoints> densities, int pointCount,
+void CalculateParameters(std::span<const double, kMaxPairs> exposures,
+                         std::span<const double, kMaxPairs> densities, int pointCount,
                          ModelParameters& parameters, double fogDensity, const Memo& memo,
                          int& fitStatus) {
   const int t0 = GetTimeOfDaySeconds();
@@ -93,39 +94,38 @@ void CalculateParameters(std::span<const double, kMaxPoints> exposures,
       exposures, densities, pointCount, fogDensity, parameters, fitStatus, &progress);
   switch (result.outcome) {
     case FitOutcome::kTooFewPairs:
-      ShowError(TONARK_SJIS("データ数不足(9組以上必要).計算不可."), 1);
-      return;
     case FitOutcome::kNoStartValues:
     case FitOutcome::kFitFailed:
-      ShowError(TONARK_SJIS("パラメータが計算できませんでした."), 1);
+      ShowError(FitOutcomeMessage(result.outcome), 1);
       return;
-    default:
+    case FitOutcome::kConverged:
+    case FitOutcome::kNotConverged:
       break;
   }
   int elapsed_s = GetTimeOfDaySeconds() - t0;
   // A fit that runs across midnight: the clock has started a new day.
   if (elapsed_s < 0) elapsed_s += kSecondsPerDay;
   ShowComputingTime(elapsed_s);
-  if (fitStatus == 1) {
-    ShowError(TONARK_SJIS("パラメータが収束しませんでした."), kNotConvergedColumn);
+  if (result.outcome == FitOutcome::kNotConverged) {
+    ShowError(FitOutcomeMessage(result.outcome), kNotConvergedColumn);
   }
   ShowDataSummary(exposures, densities, pointCount, parameters, fogDensity, memo, fitStatus);
 }
 
-void ShowDataSummary(std::span<const double, kMaxPoints> exposures,
-                     std::span<const double, kMaxPoints> densities, int pointCount,
+void ShowDataSummary(std::span<const double, kMaxPairs> exposures,
+                     std::span<const double, kMaxPairs> densities, int pointCount,
                      const ModelParameters& parameters, double fogDensity, const Memo& memo,
                      int fitStatus) {
   ShowMemo(memo, fogDensity);
   if (!parameters.Computed()) return;
   if (exposures[0] == 0.0) {
-    ClearArea(2);
+    ClearArea(kMessageArea);
     PutText(kMessageRow, 1, TONARK_SJIS("パラメータのみのデータ"), kYellow, 0);
     Beep(kMessageBeep_ms);
-    ClearArea(2);
+    ClearArea(kMessageArea);
     return;
   }
-  const int n = std::clamp(pointCount, 1, kMaxPoints);
+  const int n = std::clamp(pointCount, 1, kMaxPairs);
   const double sumOfSquares = ResidualSumOfSquares(exposures, densities, n, parameters);
   const std::optional<double> deviation = StandardDeviation(sumOfSquares, n);
 
@@ -154,7 +154,7 @@ void ShowDataSummary(std::span<const double, kMaxPoints> exposures,
   SetCursor(kSummaryFirstRow, 1);
   for (const std::string& line : lines) PrintText(line, 2);
   SetTextWindow(saved.top, saved.bottom, saved.left, saved.right);
-  if (fitStatus == 1) {
+  if (fitStatus == kFitNotConverged) {
     PutText(17, 11, TONARK_SJIS("パラメータ未収束データ"), kYellow, 0);
   }
 }

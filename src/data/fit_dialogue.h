@@ -12,15 +12,15 @@ namespace tonark {
 
 // Fits the parameters to the pairs and shows the summary. Replaces only
 // `parameters` and `fitStatus`.
-void CalculateParameters(std::span<const double, kMaxPoints> exposures,
-                         std::span<const double, kMaxPoints> densities, int pointCount,
+void CalculateParameters(std::span<const double, kMaxPairs> exposures,
+                         std::span<const double, kMaxPairs> densities, int pointCount,
                          ModelParameters& parameters, double fogDensity, const Memo& memo,
                          int& fitStatus);
 
 // The memo form, and with computed parameters the pair count, standard
 // deviation, exposure range and DMIN/DMAX on rows 12..17.
-void ShowDataSummary(std::span<const double, kMaxPoints> exposures,
-                     std::span<const double, kMaxPoints> densities, int pointCount,
+void ShowDataSummary(std::span<const double, kMaxPairs> exposures,
+                     std::span<const double, kMaxPairs> densities, int pointCount,
                      const ModelParameters& parameters, double fogDensity, const Memo& memo,
                      int fitStatus);
 

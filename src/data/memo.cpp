@@ -97,7 +97,7 @@ void DrawGrid() {
 }
 
 void ShowHint(std::string_view hint) {
-  ClearArea(2);
+  ClearArea(kMessageArea);
   PutText(kMessageRow, 1, hint, kWhite, 0);
 }
 
@@ -168,7 +168,7 @@ Move EditMemoField(int field, Memo& memo, double& fogDensity) {
 
 void ShowMemo(const Memo& memo, double fogDensity) {
   ShowWorkPage();
-  ClearArea(1);
+  ClearArea(kWorkArea);
   DrawGrid();
   for (int row = kScreenRow; row <= kCommentRow; ++row) {
     PutText(row, 1, FormLine(row, memo, fogDensity), kWhite, 0);
@@ -206,7 +206,7 @@ int EditMemo(Memo& memo, double& fogDensity) {
     if (move == Move::kEnd) break;
     field = move == Move::kNext ? field % kFields + 1 : (field + kFields - 2) % kFields + 1;
   }
-  ClearArea(2);
+  ClearArea(kMessageArea);
   return key;
 }
 

@@ -75,7 +75,7 @@ OverwriteAnswer ConfirmOverwrite(std::string_view path) {
       result.error = 1;
     }
   }
-  ClearArea(2);
+  ClearArea(kMessageArea);
   return result;
 }
 
@@ -93,12 +93,12 @@ int CheckFreeSpace(std::string_view directory, int bytesNeeded) {
 void SaveData(DataSet& data, DataDirectory& dataDirectory) {
   DataPath path = StartPath(dataDirectory, data.fileName);
   for (;;) {
-    ClearArea(2);
+    ClearArea(kMessageArea);
     PutText(kMessageRow, 1, TONARK_SJIS("ﾌｧｲﾙ名 ["), kWhite, 0);
     PutText(kMessageRow, kPathCloseColumn, TONARK_SJIS("]  [ESC]記録中止"), kWhite, 0);
     const FieldExit exit = EditField(kMessageRow, kPathColumn, path.span(),
                                      static_cast<int>(path.size()), kFieldFileName);
-    ClearArea(2);
+    ClearArea(kMessageArea);
     const int key = std::abs(exit.key);
     if (key == kKeyEsc) return;
     if (key != kKeyRet) continue;
@@ -119,7 +119,7 @@ void SaveData(DataSet& data, DataDirectory& dataDirectory) {
       ShowError(TONARK_SJIS("ディスク記録エラー発生."));
       continue;
     }
-    ClearArea(2);
+    ClearArea(kMessageArea);
     data.modified = 0;
     return;
   }
@@ -145,7 +145,7 @@ void LoadData(DataSet& data, DataDirectory& dataDirectory) {
       return;
     }
     ShowError(TONARK_SJIS("TONARKのデータではありません."));
-    ClearArea(2);
+    ClearArea(kMessageArea);
   }
 }
 

@@ -28,7 +28,7 @@ ScaleDialogueState& ScaleDialogue() {
 
 void ResetScaleDialogueState() { ScaleDialogue() = ScaleDialogueState{}; }
 
-void ScaleExposures(std::span<double, kMaxPoints> exposures, ModelParameters& parameters,
+void ScaleExposures(std::span<double, kMaxPairs> exposures, ModelParameters& parameters,
                     int& modified) {
   DrawMenuPanel(kPanelRow, kPanelRow, 1);
   PutText(kPanelRow, kPanelFirstColumn, TONARK_SJIS(" 倍数値  [      ]"), kWhite, 0);
@@ -49,14 +49,14 @@ void ScaleExposures(std::span<double, kMaxPoints> exposures, ModelParameters& pa
       multiple = old;
       PutText(kMessageRow, 1, TONARK_SJIS("定義不可能な値です."), kRed, 0);
       Beep(kMessageBeep_ms);
-      ClearArea(2);
+      ClearArea(kMessageArea);
       continue;
     }
     const ExposureScaling scaling = RescaleExposures(exposures, parameters, old, multiple);
     if (scaling.changed) modified = 1;
     break;
   }
-  ClearArea(2);
+  ClearArea(kMessageArea);
 }
 
 }  // namespace tonark

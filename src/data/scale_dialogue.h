@@ -19,7 +19,7 @@ struct ScaleDialogueState {
 ScaleDialogueState& ScaleDialogue();
 void ResetScaleDialogueState();
 
-void ScaleExposures(std::span<double, kMaxPoints> exposures, ModelParameters& parameters,
+void ScaleExposures(std::span<double, kMaxPairs> exposures, ModelParameters& parameters,
                     int& modified);
 
 }  // namespace tonark

@@ -66,7 +66,7 @@ class TableSession {
       if (next == Step::kLeave) break;
     }
     if (!tableFull_) --pointCount_;
-    ClearArea(2);
+    ClearArea(kMessageArea);
     return changed_;
   }
 
@@ -93,7 +93,7 @@ class TableSession {
   }
 
   void ShowHints() {
-    ClearArea(2);
+    ClearArea(kMessageArea);
     if (!densitometerMode_) {
       PutText(kMessageRow, 1, TONARK_SJIS("[ESC]終了 [SHIFT]+[HELP]濃度計入力"), kWhite, 0);
       PutText(kMessageRow, kHintColumn, "[HELP]", kGreen, 0);
@@ -105,7 +105,7 @@ class TableSession {
 
   // The message stands alone on the row, not over the rest of the hint.
   void Message(const std::string& text) {
-    ClearArea(2);
+    ClearArea(kMessageArea);
     PutText(kMessageRow, 1, text, kRed, 0);
     Beep(kMessageBeep_ms);
   }

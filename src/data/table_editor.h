@@ -13,11 +13,11 @@
 namespace tonark {
 
 inline constexpr int kTableLineBytes = 60;
-inline constexpr int kTableRows = kMaxPoints;
+inline constexpr int kTableRows = kMaxPairs;
 
 // One 60-byte text line per table row, blank outside its three cells.
 using TableLines = std::array<std::string, kTableRows>;
-using PointColumn = std::span<double, kMaxPoints>;
+using PointColumn = std::span<double, kMaxPairs>;
 
 // Column indexes of the editor.
 enum TableColumnIndex : int { kExposureColumn = 1, kLogExposureColumn = 2, kDensityColumn = 3 };

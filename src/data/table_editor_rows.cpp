@@ -72,7 +72,7 @@ void BuildTableLines(PointColumn exposures, PointColumn densities, int pointCoun
 }
 
 CellCheck ValidateCell(std::string_view text, int columnIndex) {
-  ClearArea(2);
+  ClearArea(kMessageArea);
   CellCheck check;
   check.value = TextToNumber(text);
   if (check.value == kFailureMarker) {
@@ -156,10 +156,10 @@ void DrawRowNumbers(int lineLimit, int firstVisible, int /*lastVisible*/, int to
 }
 
 void SortPointsByExposure(int count, PointColumn exposures, PointColumn densities) {
-  count = std::clamp(count, 0, kMaxPoints);
+  count = std::clamp(count, 0, kMaxPairs);
   // Pushed ranges are disjoint and at least two points long, so 50 entries
   // are more than the stack ever holds.
-  std::array<std::pair<int, int>, kMaxPoints> stack{};
+  std::array<std::pair<int, int>, kMaxPairs> stack{};
   int depth = 0;
   if (count > 1) stack[static_cast<std::size_t>(depth++)] = {1, count};
   auto x = [&](int i) -> double& { return exposures[Slot(i)]; };

@@ -15,7 +15,7 @@ constexpr int kNumberWidth = 13;   // 1PE13.5 out, E13.5 in
 constexpr int kNumberDecimals = 5;
 constexpr int kIntegerWidth = 4;   // I4
 constexpr int kFirstPairRecord = 2;
-constexpr int kFirstParameterRecord = kFirstPairRecord + kMaxPoints;                  // 52
+constexpr int kFirstParameterRecord = kFirstPairRecord + kMaxPairs;                  // 52
 constexpr int kFirstMemoRecord = kFirstParameterRecord + ModelParameters::kCount;  // 60
 
 const EditDescriptor kNumberOut{FieldType::Exponent, kNumberWidth, kNumberDecimals, 1};
@@ -69,7 +69,7 @@ std::string FormatDataFile(const DataSet& data) {
   out += WriteInteger(data.pointCount, kIntegerWidth);
   AppendNumber(out, data.fogDensity);
   out += kRecordEnd;
-  for (int k = 0; k < kMaxPoints; ++k) {
+  for (int k = 0; k < kMaxPairs; ++k) {
     AppendNumber(out, data.exposures[static_cast<std::size_t>(k)]);
     AppendNumber(out, data.densities[static_cast<std::size_t>(k)]);
     out += kRecordEnd;
@@ -98,13 +98,13 @@ DataFileResult ParseDataFile(std::string_view bytes, DataSet& data) {
   reader.Integer(1, 1, scratch.fitStatus);
   reader.Integer(1, 5, scratch.pointCount);
   reader.Real(1, 9, scratch.fogDensity);
-  if (reader.result().ok() && (scratch.pointCount < 0 || scratch.pointCount > kMaxPoints)) {
+  if (reader.result().ok() && (scratch.pointCount < 0 || scratch.pointCount > kMaxPairs)) {
     return {DataFileError::kPointCountOutOfRange, 1};
   }
   if (reader.result().ok() && (scratch.fitStatus < kFitConverged || scratch.fitStatus > kFitFailed)) {
     return {DataFileError::kFitStatusOutOfRange, 1};
   }
-  for (int k = 0; k < kMaxPoints; ++k) {
+  for (int k = 0; k < kMaxPairs; ++k) {
     reader.Real(kFirstPairRecord + k, 1, scratch.exposures[static_cast<std::size_t>(k)]);
     reader.Real(kFirstPairRecord + k, 1 + kNumberWidth, scratch.densities[static_cast<std::size_t>(k)]);
   }

@@ -5,16 +5,15 @@
 #include <array>
 
 #include "format/text.h"
+#include "model/fit_status.h"
+#include "model/measured_pairs.h"
 #include "model/model_parameters.h"
 
 namespace tonark {
 
-inline constexpr int kMaxPoints = 50;
 inline constexpr int kMemoLines = 7;
 inline constexpr int kMemoLineBytes = 40;
 inline constexpr int kFileNameBytes = 12;
-
-enum FitStatus : int { kFitConverged = 0, kFitNotConverged = 1, kFitFailed = 2 };
 
 using MemoLine = FixedText<kMemoLineBytes>;
 using Memo = std::array<MemoLine, kMemoLines>;
@@ -31,8 +30,8 @@ struct FileName {
 };
 
 struct DataSet {
-  std::array<double, kMaxPoints> exposures{};  // relative exposures, never logarithms
-  std::array<double, kMaxPoints> densities{};
+  std::array<double, kMaxPairs> exposures{};  // relative exposures, never logarithms
+  std::array<double, kMaxPairs> densities{};
   int pointCount = 0;
   ModelParameters parameters;
   double fogDensity = 0.0;

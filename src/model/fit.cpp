@@ -16,7 +16,7 @@ FitObserver& Silent() {
 
 FitResult Failed(FitFailure failure, double sumOfSquares, int iteration) {
   FitResult result;
-  result.fitStatus = kFitStatusFailed;
+  result.fitStatus = kFitFailed;
   result.failure = failure;
   result.sumOfSquares = sumOfSquares;
   result.iterations = iteration;
@@ -72,9 +72,9 @@ FitResult Iterate(std::span<const double> exposures, std::span<const double> den
         linearise = false;
         continue;
       case TrialVerdict::kLimitReached:
-        return Finished(kFitStatusNotConverged, trial, trialSum, iteration);
+        return Finished(kFitNotConverged, trial, trialSum, iteration);
       case TrialVerdict::kConverged:
-        return Finished(kFitStatusConverged, trial, trialSum, iteration);
+        return Finished(kFitConverged, trial, trialSum, iteration);
       case TrialVerdict::kAccept:
         break;
     }
@@ -102,7 +102,7 @@ FitResult FitParameters(std::span<const double> exposures, std::span<const doubl
     } else {
       watch.StartSumComputed(startSum);
       // Start values that already fit exactly cannot be improved on.
-      result = startSum <= kNegligibleSum ? Finished(kFitStatusConverged, startParameters, startSum, 0)
+      result = startSum <= kNegligibleSum ? Finished(kFitConverged, startParameters, startSum, 0)
                                : Iterate(exposures, densities, n, startParameters, startSum, watch);
     }
   }

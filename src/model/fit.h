@@ -6,14 +6,10 @@
 
 #include "model/characteristic_model.h"
 #include "model/fit_failure.h"
+#include "model/fit_status.h"
 #include "model/model_parameters.h"
 
 namespace tonark {
-
-// Fit status as stored in the data set.
-inline constexpr int kFitStatusConverged = 0;
-inline constexpr int kFitStatusNotConverged = 1;
-inline constexpr int kFitStatusFailed = 2;
 
 // Told about the fit's progress at the moments a user should see it; the
 // fit itself knows nothing of screens. Every call has a default that does
@@ -33,7 +29,7 @@ class FitObserver {
 };
 
 struct FitResult {
-  int fitStatus = kFitStatusConverged;
+  int fitStatus = kFitConverged;
   FitFailure failure = FitFailure::kNone;
   // Reporting form (S_i) after convergence or at the iteration limit; all
   // 0.0 (not computed) when the fit failed.

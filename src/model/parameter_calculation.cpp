@@ -29,13 +29,13 @@ ParameterCalculation CalculateParameterFit(std::span<const double> exposures,
   calculation.sumOfSquares = fit.sumOfSquares;
   calculation.iterations = fit.iterations;
   fitStatus = fit.fitStatus;
-  if (fit.fitStatus == kFitStatusFailed) {
+  if (fit.fitStatus == kFitFailed) {
     calculation.outcome = FitOutcome::kFitFailed;
     ClearParameters(parameters);
     return calculation;
   }
   calculation.outcome =
-      fit.fitStatus == kFitStatusConverged ? FitOutcome::kConverged : FitOutcome::kNotConverged;
+      fit.fitStatus == kFitConverged ? FitOutcome::kConverged : FitOutcome::kNotConverged;
   parameters = fit.parameters;
   return calculation;
 }

@@ -179,7 +179,7 @@ TextColour GetTextColour() {
 void PrintText(std::string_view text, int lineEnd) {
   lineEnd = Low16(lineEnd);
   TextState& t = Text();
-  if (t.outputDevice == 2) {
+  if (t.outputDevice == kOutputPrinter) {
     if (Machine().hooks.printerText) Machine().hooks.printerText(text, lineEnd);
     return;
   }
@@ -194,7 +194,9 @@ void PrintText(std::string_view text, int lineEnd) {
   machine::MarkChanged();
 }
 
-void SetOutputDevice(int dev) { Text().outputDevice = Low16(dev) == 2 ? 2 : 1; }
+void SetOutputDevice(int dev) {
+  Text().outputDevice = Low16(dev) == kOutputPrinter ? kOutputPrinter : kOutputScreen;
+}
 
 int GetOutputDevice() { return Text().outputDevice; }
 

@@ -54,6 +54,9 @@ TextColour GetTextColour();
 // after the text (a cursor left on column 80 starts a new line).
 void PrintText(std::string_view text, int lineEnd);
 // 1 screen, 2 printer.
+// Where PrintText sends its text.
+inline constexpr int kOutputScreen = 1;
+inline constexpr int kOutputPrinter = 2;
 void SetOutputDevice(int dev);
 int GetOutputDevice();
 

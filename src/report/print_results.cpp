@@ -49,17 +49,17 @@ void PrintReport(const std::vector<std::string>& lines, int printerModel) {
   BeginPrintJob(PrintJobKind::kReport);
   InitPrinter(printerModel);
   PutText(kMessageRow, 1, TONARK_SJIS("プリンタ出力中"), kWhite, 0);
-  SetOutputDevice(2);
+  SetOutputDevice(kOutputPrinter);
   for (const std::string& line : lines) PrintText(line, 2);
   PrintText("\f", 1);
-  SetOutputDevice(1);
+  SetOutputDevice(kOutputScreen);
   // The report must not seem printed when the target failed on the way.
   if (!EndPrintJob()) ShowPrinterNotReady();
 }
 
 void ShowReport(const std::vector<std::string>& lines) {
   ShowWorkPage();
-  ClearArea(1);
+  ClearArea(kWorkArea);
   PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
   int first = 1;
   ShowTextLines(static_cast<int>(lines.size()), lines, first, kReportColour, kNoCursorRow, 1);
@@ -75,15 +75,15 @@ int ChooseOutputDevice() {
     answer = SelectMenuItem(kPanelFirstItemRow, kPanelLastRow, -2, DeviceItems(), answer);
     if (answer == kKeyHelp) continue;  // the selector brings the item back
     if (answer == kScreenChoice) {
-      SetOutputDevice(1);
+      SetOutputDevice(kOutputScreen);
       break;
     }
     if (answer != kPrinterChoice) break;
-    SetOutputDevice(2);
+    SetOutputDevice(kOutputPrinter);
     if (PrinterPortReady()) break;
     ShowPrinterNotReady();
   }
-  ClearArea(2);
+  ClearArea(kMessageArea);
   DrawMenuPanel(kPanelTitleRow, kPanelLastRow, 0);
   return answer;
 }
@@ -104,7 +104,7 @@ void PrintResults(const DataSet& data, const ReferenceDensities& references, int
       ShowReport(lines);
     }
   }
-  ClearArea(2);
+  ClearArea(kMessageArea);
 }
 
 }  // namespace tonark

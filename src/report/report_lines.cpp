@@ -118,7 +118,7 @@ void AddResults(std::vector<ReportLine>& lines, const ModelParameters& p,
   lines.push_back(Result(TONARK_SJIS("    写真濃度1.0露光量 : "), q.exposureAtDensityOne, 10, "(1PE10.3)"));
 }
 
-int PairCount(const DataSet& data) { return std::clamp(data.pointCount, 0, kMaxPoints); }
+int PairCount(const DataSet& data) { return std::clamp(data.pointCount, 0, kMaxPairs); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "format/sjis.h"
 #include "model/derived_quantities.h"
 #include "model/parameter_calculation.h"
+#include "dataset/fit_messages.h"
 #include "shell/batch_json.h"
 #include "report/report_lines.h"
 #include "settings/settings_file_io.h"
@@ -44,18 +45,6 @@ ReferenceDensities ReferencesFromSettings() {
           settings.averageGradientDensity2};
 }
 
-// The program's own message for a fit that gave no usable parameters.
-std::string FitMessage(FitOutcome outcome) {
-  switch (outcome) {
-    case FitOutcome::kTooFewPairs: return ToUtf8(TONARK_SJIS("データ数不足(9組以上必要).計算不可."));
-    case FitOutcome::kNotConverged: return ToUtf8(TONARK_SJIS("パラメータが収束しませんでした."));
-    case FitOutcome::kNoStartValues:
-    case FitOutcome::kFitFailed: return ToUtf8(TONARK_SJIS("パラメータが計算できませんでした."));
-    case FitOutcome::kConverged: break;
-  }
-  return "";
-}
-
 void PrintReport(std::ostream& out, const BatchReport& report, bool json) {
   if (json) {
     out << BatchReportJson(report);
@@ -79,11 +68,11 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
                                                      data.pointCount, data.fogDensity,
                                                      data.parameters, data.fitStatus);
     if (fit.outcome != FitOutcome::kConverged && fit.outcome != FitOutcome::kNotConverged) {
-      return Fail(err, request.file, FitMessage(fit.outcome), kBatchFitFailed);
+      return Fail(err, request.file, ToUtf8(FitOutcomeMessage(fit.outcome)), kBatchFitFailed);
     }
     // Not converged: the parameters are kept and used, as in the menu.
     if (fit.outcome == FitOutcome::kNotConverged) {
-      err << "tonark: " << request.file << ": " << FitMessage(fit.outcome) << "\n";
+      err << "tonark: " << request.file << ": " << ToUtf8(FitOutcomeMessage(fit.outcome)) << "\n";
     }
     report.fit = BatchFitSummary{fit.iterations, fit.sumOfSquares};
     if (!request.outputFile.empty()) {
@@ -96,7 +85,7 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
     return Fail(err, request.file, ToUtf8(ReportRefusalMessage(refusal)), kBatchBadInput);
   }
 
-  const int pairs = std::clamp(data.pointCount, 0, kMaxPoints);
+  const int pairs = std::clamp(data.pointCount, 0, kMaxPairs);
   report.figures = ComputeReportQuantities(data.exposures, data.densities, pairs, data.parameters,
                                            data.fogDensity, report.references);
   PrintReport(out, report, request.json);

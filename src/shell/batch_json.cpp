@@ -94,7 +94,7 @@ std::string Figures(const DerivedQuantities& q) {
 
 std::string Table(const DataSet& data) {
   std::vector<std::string> rows;
-  int pairs = std::clamp(data.pointCount, 0, kMaxPoints);
+  int pairs = std::clamp(data.pointCount, 0, kMaxPairs);
   for (int i = 0; i < pairs; ++i) {
     double exposure = data.exposures[static_cast<std::size_t>(i)];
     double density = data.densities[static_cast<std::size_t>(i)];

@@ -23,8 +23,8 @@ void AfterWorkFunction(const MainProgram& program) {
   std::string status = " ";
   status += program.dataSet.fileName.view();
   ShowStatusLine(status, kWhite, 0);
-  SetOutputDevice(1);
-  SelectPlotDevice(1);
+  SetOutputDevice(kOutputScreen);
+  SelectPlotDevice(kPlotScreen);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ int ConfirmExit() {
   int rows = GetTextRows();
   if (rows == 0) rows = 25;
   for (;;) {
-    SetOutputDevice(1);
+    SetOutputDevice(kOutputScreen);
     PutText(rows, 1, TONARK_SJIS(" 終了"), kWhite, 0);
     int answer = AskYesNo(rows, 6, 'Y');
     PutText(rows, 1, std::string(79, ' '), kWhite, 0);
@@ -56,7 +56,7 @@ int RunMainMenu(MainProgram& program) {
       PutText(kMessageRow, 74, "[HELP]", kGreen, 0);
       program.menuSelection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, -kMainMenuItems,
                                              program.menuItems, program.menuSelection);
-      ClearArea(2);
+      ClearArea(kMessageArea);
       const int selection = program.menuSelection;
       if (selection == kKeyEsc) {
         program.menuSelection = kExitItem;

@@ -109,7 +109,7 @@ class FieldSession {
     // cursor keys cannot leave the field.
     SetTextWindow(row_, row_, column_, std::min(column_ + Width(), kTextColumns));
     ShowCursor(1);
-    SetOutputDevice(1);
+    SetOutputDevice(kOutputScreen);
     SetTextColour(kWhite, 0);
 
     std::optional<KeyRead> carried;

@@ -56,10 +56,10 @@ std::string DirectRecord(std::string_view bytes, int number) {
 
 void ShowMissingHelpFile() {
   TextAreaBuffer messageRow = SaveTextArea(kMessageRow, kMessageRow, 1, 80);
-  ClearArea(2);
+  ClearArea(kMessageArea);
   PutText(kMessageRow, 1, TONARK_SJIS("説明用ファイルがありません."), kRed, 0);
   Beep(1500);
-  ClearArea(2);
+  ClearArea(kMessageArea);
   RestoreTextArea(kMessageRow, 1, messageRow);
 }
 

@@ -28,7 +28,7 @@ int PrintLines(int n, std::span<const std::string> lines) {
   for (int i = 1; i <= n && i <= static_cast<int>(lines.size()); ++i) {
     PrintText(lines[static_cast<std::size_t>(i - 1)], 2);
   }
-  SetOutputDevice(1);
+  SetOutputDevice(kOutputScreen);
   return kKeyEsc;
 }
 

@@ -40,7 +40,7 @@ int SelectMenuItem(int firstRow, int lastRow, int count, std::span<const std::st
                    int selection) {
   EnsurePlotInitialised();
   ShowCursor(0);
-  SetOutputDevice(1);
+  SetOutputDevice(kOutputScreen);
   TextWindow savedWindow = GetTextWindow();
   TextColour savedColour = GetTextColour();
 

@@ -105,7 +105,7 @@ void ClearArea(int which) {
   EnsurePlotInitialised();
   PlotState& s = Plot();
   // 3 is taken as 1, as the message row of the caller holds its hint.
-  if (which == 1 || which == 3) {
+  if (which == kWorkArea || which == 3) {
     if (s.plotPageShown != 0) return;  // a plot is kept on the screen
     TextWindow saved = GetTextWindow();
     SetTextWindow(s.textWindow[2], s.textWindow[3], s.textWindow[0], s.textWindow[1]);
@@ -114,7 +114,7 @@ void ClearArea(int which) {
     GraphicsSettingsGuard guard;
     const DeviceRect& a = s.screenArea;
     ClearRect(a.x1, a.x2, a.y1, a.y2);
-  } else if (which == 2) {
+  } else if (which == kMessageArea) {
     ClearMessageRow();
   }
 }

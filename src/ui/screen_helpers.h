@@ -32,8 +32,11 @@ int SelectMenuItem(int firstRow, int lastRow, int count, std::span<const std::st
 void DrawMenuPanel(int firstRow, int lastRow, int style);
 // Clears the side panel on the text screen and both graphics pages.
 void ClearMenuArea();
-// 1 (and 3): the main text window and the plot area, unless a plot is being
-// kept on the screen; 2: the message row.
+// The screen areas ClearArea clears.
+inline constexpr int kWorkArea = 1;     // the main text window and the plot area (3 is the same)
+inline constexpr int kMessageArea = 2;  // the message row
+// kWorkArea: the main text window and the plot area, unless a plot is being
+// kept on the screen; kMessageArea: the message row.
 void ClearArea(int which);
 // The status line above the side panel (current data file).
 void ShowStatusLine(std::string_view text, int colour, int attribute);

@@ -78,7 +78,7 @@ TEST_F(DataEntryMenuTest, TypeFitScaleAndCorrectACurve) {
   // Item 5: a multiple of 2 doubles every exposure and halves every S.
   const DataSet fitted = data;
   Menu("5{CLR}2{RET}");
-  for (int i = 0; i < kMaxPoints; ++i) {
+  for (int i = 0; i < kMaxPairs; ++i) {
     EXPECT_EQ(data.exposures[static_cast<std::size_t>(i)],
               2 * fitted.exposures[static_cast<std::size_t>(i)]);
   }

@@ -13,8 +13,8 @@ namespace tonark {
 namespace {
 
 TEST(GenerateExposures, EachModeFillsAllFiftySlots) {
-  std::array<double, kMaxPoints> exposures{};
-  std::array<double, kMaxPoints> densities{};
+  std::array<double, kMaxPairs> exposures{};
+  std::array<double, kMaxPairs> densities{};
   densities.fill(1.0);
   ModelParameters parameters{1, 2, 3, 4, 5, 6, 7, 8};
   GenerateExposures(kExposureRatioRoot2, exposures, densities, parameters);
@@ -29,7 +29,7 @@ TEST(GenerateExposures, EachModeFillsAllFiftySlots) {
   EXPECT_EQ(exposures[49], 1125899906842624.0);
 
   GenerateExposures(kExposureTyped, exposures, densities, parameters);
-  EXPECT_EQ(exposures, (std::array<double, kMaxPoints>{}));
+  EXPECT_EQ(exposures, (std::array<double, kMaxPairs>{}));
 }
 
 class DataEntryTest : public testing::ProgramTest {
@@ -73,7 +73,7 @@ TEST_F(DataEntryTest, ChoosingAModeEmptiesTheDataSetEvenWhenTheMemoIsLeft) {
   ASSERT_TRUE(New("{RET}{ESC}"));
   EXPECT_EQ(data_.pointCount, 0);
   EXPECT_NEAR(data_.exposures[0], 1.99999993, 5e-9);
-  EXPECT_EQ(data_.densities, (std::array<double, kMaxPoints>{}));
+  EXPECT_EQ(data_.densities, (std::array<double, kMaxPairs>{}));
   EXPECT_FALSE(data_.parameters.Computed());
   EXPECT_EQ(data_.fogDensity, 0.0);
   EXPECT_EQ(data_.memo[0].trimmed(), "");

@@ -39,8 +39,8 @@ class TableEditorTest : public testing::ProgramTest {
   }
   static bool Reversed(int row, int column) { return Cell(row, column).attribute.reverse; }
 
-  std::array<double, kMaxPoints> exposures_{};
-  std::array<double, kMaxPoints> densities_{};
+  std::array<double, kMaxPairs> exposures_{};
+  std::array<double, kMaxPairs> densities_{};
   int pointCount_ = 0;
   int changed_ = -1;
 };
@@ -273,8 +273,8 @@ TEST_F(TableEditorTest, DensitometerStopsAtARowWithoutExposure) {
 }
 
 TEST(TableLines, BuildShowsGeneratedExposuresWithoutDensities) {
-  std::array<double, kMaxPoints> exposures{};
-  std::array<double, kMaxPoints> densities{};
+  std::array<double, kMaxPairs> exposures{};
+  std::array<double, kMaxPairs> densities{};
   exposures[0] = 2.0;
   exposures[1] = 4.0;
   densities[0] = 0.25;
@@ -288,8 +288,8 @@ TEST(TableLines, BuildShowsGeneratedExposuresWithoutDensities) {
 }
 
 TEST(SortPoints, EqualExposuresTakeTheOrderOfTheSortSteps) {
-  std::array<double, kMaxPoints> exposures{2, 1, 2, 1};
-  std::array<double, kMaxPoints> densities{1, 2, 3, 4};
+  std::array<double, kMaxPairs> exposures{2, 1, 2, 1};
+  std::array<double, kMaxPairs> densities{1, 2, 3, 4};
   SortPointsByExposure(4, exposures, densities);
   EXPECT_EQ((std::array<double, 4>{exposures[0], exposures[1], exposures[2], exposures[3]}),
             (std::array<double, 4>{1, 1, 2, 2}));
@@ -298,14 +298,14 @@ TEST(SortPoints, EqualExposuresTakeTheOrderOfTheSortSteps) {
 }
 
 TEST(SortPoints, FiftyPointsInReverseOrder) {
-  std::array<double, kMaxPoints> exposures{};
-  std::array<double, kMaxPoints> densities{};
-  for (int i = 0; i < kMaxPoints; ++i) {
-    exposures[static_cast<std::size_t>(i)] = kMaxPoints - i;
-    densities[static_cast<std::size_t>(i)] = (kMaxPoints - i) / 10.0;
+  std::array<double, kMaxPairs> exposures{};
+  std::array<double, kMaxPairs> densities{};
+  for (int i = 0; i < kMaxPairs; ++i) {
+    exposures[static_cast<std::size_t>(i)] = kMaxPairs - i;
+    densities[static_cast<std::size_t>(i)] = (kMaxPairs - i) / 10.0;
   }
-  SortPointsByExposure(kMaxPoints, exposures, densities);
-  for (int i = 0; i < kMaxPoints; ++i) {
+  SortPointsByExposure(kMaxPairs, exposures, densities);
+  for (int i = 0; i < kMaxPairs; ++i) {
     EXPECT_EQ(exposures[static_cast<std::size_t>(i)], i + 1);
     EXPECT_EQ(densities[static_cast<std::size_t>(i)], (i + 1) / 10.0);
   }

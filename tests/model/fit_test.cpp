@@ -39,7 +39,7 @@ TEST(FitParameters, RecoversPerfectCurves) {
   for (int pairs : {20, 50}) {
     const Curve curve = SyntheticCurve(kSyntheticFilm, pairs);
     const FitResult fit = FitFromEstimate(curve, kSyntheticFilm.dmin);
-    EXPECT_EQ(fit.fitStatus, kFitStatusConverged) << pairs;
+    EXPECT_EQ(fit.fitStatus, kFitConverged) << pairs;
     EXPECT_EQ(fit.failure, FitFailure::kNone) << pairs;
     EXPECT_LE(fit.sumOfSquares, 1e-24) << pairs;
     ExpectParameters(fit.parameters, kSyntheticFilm, 1e-9);
@@ -58,7 +58,7 @@ TEST(FitParameters, StopsAtTheIterationLimitKeepingTheParameters) {
     curve.densities[i] = 0.1 + 2.0 / (1.0 + std::pow(10.0, -2.0 * (logExposure - 1.5)));
   }
   const FitResult fit = FitFromEstimate(curve, curve.densities[0]);
-  EXPECT_EQ(fit.fitStatus, kFitStatusNotConverged);
+  EXPECT_EQ(fit.fitStatus, kFitNotConverged);
   EXPECT_EQ(fit.iterations, 300);
   EXPECT_TRUE(fit.parameters.Computed());
   EXPECT_LT(fit.sumOfSquares, 1e-12);
@@ -76,7 +76,7 @@ TEST(FitParameters, StartValuesThatFitExactlyConvergeAtOnce) {
   const FitResult fit = FitParameters(flat.exposures, flat.densities, flat.pointCount,
                                       ReportFormToFitForm(exact));
   ASSERT_EQ(fit.sumOfSquares, 0.0);
-  EXPECT_EQ(fit.fitStatus, kFitStatusConverged);
+  EXPECT_EQ(fit.fitStatus, kFitConverged);
   EXPECT_EQ(fit.iterations, 0);
   EXPECT_EQ(fit.parameters, exact);
 
@@ -87,7 +87,7 @@ TEST(FitParameters, StartValuesThatFitExactlyConvergeAtOnce) {
   ASSERT_GT(startSum, 0.0);
   const FitResult near = FitParameters(flat.exposures, flat.densities, flat.pointCount,
                                        ReportFormToFitForm(exact));
-  EXPECT_EQ(near.fitStatus, kFitStatusConverged);
+  EXPECT_EQ(near.fitStatus, kFitConverged);
   EXPECT_EQ(near.sumOfSquares, startSum);
 }
 
@@ -111,7 +111,7 @@ TEST(FitParameters, FailsWithoutUsableStartValues) {
     FitVector start = ReportFormToFitForm(kSyntheticFilm);
     start[c.slot] = c.value;
     const FitResult fit = FitParameters(curve.exposures, curve.densities, c.pointCount, start);
-    EXPECT_EQ(fit.fitStatus, kFitStatusFailed) << c.name;
+    EXPECT_EQ(fit.fitStatus, kFitFailed) << c.name;
     EXPECT_EQ(fit.failure, c.failure) << c.name;
     EXPECT_FALSE(fit.parameters.Computed()) << c.name;
   }
@@ -121,14 +121,14 @@ TEST(FitParameters, FailsWhenTheIterationBreaksDown) {
   // A straight line pulls a gradation factor through zero at once; the same
   // line with a zigzag throws the sum past 10000.
   const FitResult line = FitFromEstimate(LineInLogExposure(12, 0.0), 0.1);
-  EXPECT_EQ(line.fitStatus, kFitStatusFailed);
+  EXPECT_EQ(line.fitStatus, kFitFailed);
   EXPECT_EQ(line.failure, FitFailure::kNonPositiveGradation);
   EXPECT_EQ(line.sumOfSquares, kFitFailureValue);
   EXPECT_FALSE(line.parameters.Computed());
 
   const Curve zigzagCurve = LineInLogExposure(20, 0.02);
   const FitResult zigzag = FitFromEstimate(zigzagCurve, zigzagCurve.densities[0]);
-  EXPECT_EQ(zigzag.fitStatus, kFitStatusFailed);
+  EXPECT_EQ(zigzag.fitStatus, kFitFailed);
   EXPECT_EQ(zigzag.failure, FitFailure::kDiverged);
   EXPECT_GE(zigzag.sumOfSquares, 10000.0);
 
@@ -138,7 +138,7 @@ TEST(FitParameters, FailsWhenTheIterationBreaksDown) {
   start[0] = 0.0;
   start[7] = 1.2;
   const FitResult flat = FitParameters(curve.exposures, curve.densities, 20, start);
-  EXPECT_EQ(flat.fitStatus, kFitStatusFailed);
+  EXPECT_EQ(flat.fitStatus, kFitFailed);
   EXPECT_EQ(flat.failure, FitFailure::kSingularSystem);
 }
 
@@ -161,7 +161,7 @@ TEST(FitParameters, ReportsEveryTrialAndRejectedStepsKeepTheirIteration) {
   ASSERT_EQ(film.name, "4 min 3e");
   Recorder recorder;
   const FitResult fit = FitFromEstimate(film.curve, film.fogDensity, &recorder);
-  EXPECT_EQ(fit.fitStatus, kFitStatusConverged);
+  EXPECT_EQ(fit.fitStatus, kFitConverged);
   EXPECT_EQ(recorder.started, 1);
   EXPECT_EQ(recorder.ended, 1);
   EXPECT_GT(recorder.startSum, 0.0);

@@ -25,18 +25,18 @@ ParameterCalculation Calculate(const Curve& curve, double fog, ModelParameters& 
 
 TEST(CalculateParameterFit, EightPairsChangeNothing) {
   ModelParameters parameters = kEarlier;
-  int fitStatus = kFitStatusConverged;
+  int fitStatus = kFitConverged;
   const ParameterCalculation calculation =
       Calculate(SyntheticCurve(kSyntheticFilm, 8), 0.16, parameters, fitStatus);
   EXPECT_EQ(calculation.outcome, FitOutcome::kTooFewPairs);
   EXPECT_EQ(parameters, kEarlier);
-  EXPECT_EQ(fitStatus, kFitStatusConverged);
+  EXPECT_EQ(fitStatus, kFitConverged);
 }
 
 TEST(CalculateParameterFit, NoStartValuesClearsTheParametersButKeepsTheStatus) {
   Curve curve = SyntheticCurve(kSyntheticFilm, 20);
   curve.densities[11] = 0.0;
-  for (int status : {kFitStatusConverged, kFitStatusNotConverged}) {
+  for (int status : {kFitConverged, kFitNotConverged}) {
     ModelParameters parameters = kEarlier;
     int fitStatus = status;
     const ParameterCalculation calculation = Calculate(curve, 0.16, parameters, fitStatus);
@@ -51,12 +51,12 @@ TEST(CalculateParameterFit, AFailedFitClearsTheParametersAndSetsStatusTwo) {
   // A straight line in log exposure drives a gradation factor to 0.
   const Curve line = testing::LineInLogExposure(12, 0.0);
   ModelParameters parameters = kEarlier;
-  int fitStatus = kFitStatusConverged;
+  int fitStatus = kFitConverged;
   const ParameterCalculation calculation = Calculate(line, 0.1, parameters, fitStatus);
   EXPECT_EQ(calculation.outcome, FitOutcome::kFitFailed);
   EXPECT_EQ(calculation.failure, FitFailure::kNonPositiveGradation);
   EXPECT_FALSE(parameters.Computed());
-  EXPECT_EQ(fitStatus, kFitStatusFailed);
+  EXPECT_EQ(fitStatus, kFitFailed);
 }
 
 // Four pairs at one exposure count once for the start values but every one
@@ -68,10 +68,10 @@ TEST(CalculateParameterFit, RepeatedExposuresAllCountInTheFit) {
   curve.densities[6] = curve.densities[4] - 0.01;
   curve.densities[7] = curve.densities[4] + 0.01;
   ModelParameters parameters;
-  int fitStatus = kFitStatusNotConverged;
+  int fitStatus = kFitNotConverged;
   const ParameterCalculation calculation = Calculate(curve, 0.16, parameters, fitStatus);
   ASSERT_EQ(calculation.outcome, FitOutcome::kConverged);
-  EXPECT_EQ(fitStatus, kFitStatusConverged);
+  EXPECT_EQ(fitStatus, kFitConverged);
   const double all = ResidualSumOfSquares(curve.exposures, curve.densities, 12, parameters);
   EXPECT_NEAR(calculation.sumOfSquares, all, 1e-12);
   // The spread of the repeats alone leaves at least this much.
@@ -147,7 +147,7 @@ TEST(CalculateParameterFit, MeasuredFilmCurvesGiveTheRecordedResults) {
     ASSERT_EQ(film.name, expected.name);
     ASSERT_EQ(film.curve.pointCount, 21);
     ModelParameters parameters;
-    int fitStatus = kFitStatusNotConverged;
+    int fitStatus = kFitNotConverged;
     const ParameterCalculation calculation =
         CalculateParameterFit(film.curve.exposures, film.curve.densities, 21, film.fogDensity,
                               parameters, fitStatus);
@@ -158,7 +158,7 @@ TEST(CalculateParameterFit, MeasuredFilmCurvesGiveTheRecordedResults) {
       ExpectClose(parameters.ToArray()[slot], expected.parameters.ToArray()[slot],
                   film.name + " slot " + std::to_string(slot));
     }
-    if (fitStatus == kFitStatusFailed) continue;
+    if (fitStatus == kFitFailed) continue;
 
     const DerivedQuantities q = ComputeReportQuantities(
         film.curve.exposures, film.curve.densities, 21, parameters, film.fogDensity, {});

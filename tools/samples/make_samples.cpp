@@ -45,11 +45,11 @@ double Hundredths(double density) { return std::round(density * 100.0) / 100.0; 
 // with r = √2 held in single precision.
 void RootTwoExposures(DataSet& data) {
   const double r = static_cast<double>(static_cast<float>(std::sqrt(2.0)));
-  for (int i = 1; i <= kMaxPoints; ++i) data.exposures[static_cast<std::size_t>(i - 1)] = std::pow(r, i + 1);
+  for (int i = 1; i <= kMaxPairs; ++i) data.exposures[static_cast<std::size_t>(i - 1)] = std::pow(r, i + 1);
 }
 
 void RatioTwoExposures(DataSet& data) {
-  for (int i = 1; i <= kMaxPoints; ++i) data.exposures[static_cast<std::size_t>(i - 1)] = std::ldexp(1.0, i);
+  for (int i = 1; i <= kMaxPairs; ++i) data.exposures[static_cast<std::size_t>(i - 1)] = std::ldexp(1.0, i);
 }
 
 // Memo lines in the order of the form: screen, film, processor, temperature
@@ -182,7 +182,7 @@ bool MeasuredFromCsv(const std::string& csv, const std::string& column,
   }
   DataSet data;
   int count = 0;
-  for (std::string line; std::getline(in, line) && count < kMaxPoints;) {
+  for (std::string line; std::getline(in, line) && count < kMaxPairs;) {
     std::vector<std::string> cells;
     std::stringstream row(line);
     for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);

@@ -56,9 +56,9 @@ void RunHardCopy() {
   FlushKeys();
   Beep(kCopyBeep_ms);
   // The page is ejected through the text output, as the program prints text.
-  SetOutputDevice(2);
+  SetOutputDevice(kOutputPrinter);
   PrintText(std::string_view("\x0d\x0a\x0c\x20", 4), 0);
-  SetOutputDevice(1);
+  SetOutputDevice(kOutputScreen);
   FlushKeys();
   InitPrinter(model);
   if (!EndPrintJob()) Beep(kFailureBeep_ms);
