@@ -186,79 +186,123 @@ int BrowseFiles(DataDirectory& dataDirectory, std::string_view extension, DataPa
   return key;
 }
 
-void ChooseEntry(int count, const DataDirectory& dataDirectory, std::string_view extension,
-                 DataPath& path) {
-  BrowserState& s = Browser();
-  SetTextWindow(kFirstListRow, kLastListRow, kListLeft, kListRight);
-  count = std::min(count, static_cast<int>(s.list.size()));
-  const int rows = std::min(kBrowserRows, count);
-  // A list shorter than the remembered window (another folder since) is
-  // shown from an entry that keeps the window full.
-  int first = std::clamp(s.firstVisibleEntry, 1, std::max(1, count - rows + 1));
-  int last = first + rows - 1;
-  int cursorRow = s.cursorPosition >= 1 && s.cursorPosition <= rows
-                      ? kFirstListRow - 1 + s.cursorPosition
-                      : kFirstListRow;
-  const int listColour = ListColour();
-  SetTextColour(listColour, 0);
-  DrawLineRange(s.list, first, last, kListWidth, kFirstListRow, kListLeft);
+namespace {
 
-  FixedText<kBrowserFieldBytes> field;
-  int key = 0;
-  for (;;) {
-    SetAttributeArea(cursorRow, cursorRow, kListLeft, kListRight, 0, 1, 0, 0, kWhite);
-    const std::size_t index = static_cast<std::size_t>(cursorRow - kFirstListRow + first - 1);
-    const std::string entry = index < s.list.size() ? s.list[index] : std::string();
-    path.Assign(EntryPath(dataDirectory.view(), extension, entry));
-    if (s.lastShift == kCtrlHeld && IsFileEntry(entry)) {
-      PreviewDataFile(path.view());
+// One call of the list step: the bar on an entry, its path in the field on
+// the message row, and a key at a time until RET or ESC (or a key the field
+// cannot take) ends it.
+class EntryChooser {
+ public:
+  EntryChooser(int count, const DataDirectory& dataDirectory, std::string_view extension,
+               DataPath& path)
+      : s_(Browser()), dataDirectory_(dataDirectory), extension_(extension), path_(path),
+        count_(std::min(count, static_cast<int>(s_.list.size()))), listColour_(ListColour()) {
+    const int rows = std::min(kBrowserRows, count_);
+    // A list shorter than the remembered window (another folder since) is
+    // shown from an entry that keeps the window full.
+    first_ = std::clamp(s_.firstVisibleEntry, 1, std::max(1, count_ - rows + 1));
+    last_ = first_ + rows - 1;
+    cursorRow_ = s_.cursorPosition >= 1 && s_.cursorPosition <= rows
+                     ? kFirstListRow - 1 + s_.cursorPosition
+                     : kFirstListRow;
+    SetTextColour(listColour_, 0);
+    DrawLineRange(s_.list, first_, last_, kListWidth, kFirstListRow, kListLeft);
+  }
+
+  // The bar and the path of the entry under it, then the field edited.
+  FieldExit EditEntry() {
+    SetAttributeArea(cursorRow_, cursorRow_, kListLeft, kListRight, 0, 1, 0, 0, kWhite);
+    const std::size_t index = static_cast<std::size_t>(cursorRow_ - kFirstListRow + first_ - 1);
+    const std::string entry = index < s_.list.size() ? s_.list[index] : std::string();
+    path_.Assign(EntryPath(dataDirectory_.view(), extension_, entry));
+    if (s_.lastShift == kCtrlHeld && IsFileEntry(entry)) {
+      PreviewDataFile(path_.view());
       SetTextWindow(kFirstListRow, kLastListRow, kListLeft, kListRight);
     }
-    field.Assign(path.view().substr(0, kBrowserFieldBytes));
+    field_.Assign(path_.view().substr(0, kBrowserFieldBytes));
     PutText(kMessageRow, 1, TONARK_SJIS("ﾃﾞｰﾀ･ﾌｧｲﾙ名 ["), kWhite, 0);
     PutText(kMessageRow, kFieldColumn + kBrowserFieldBytes, "]", kWhite, 0);
-    const FieldExit exit = EditField(kMessageRow, kFieldColumn, field.span(), kBrowserFieldBytes,
+    const FieldExit exit = EditField(kMessageRow, kFieldColumn, field_.span(), kBrowserFieldBytes,
                                      kFieldFileName);
-    s.lastShift = exit.shift;
-    SetTextColour(listColour, 0);
-    key = std::abs(exit.key);
-    if (exit.shift == kShiftHeld) {
-      if (key == kKeyUp) PageBack(count, s.list, first, last, kListWidth);
-      if (key == kKeyDown) PageForward(count, s.list, first, last, kListWidth);
-    } else if (key == kKeyRet || key == kKeyEsc || key == 0) {
-      break;
-    } else if (key == kKeyRollUp) {
-      PageForward(count, s.list, first, last, kListWidth);
-    } else if (key == kKeyRollDown) {
-      PageBack(count, s.list, first, last, kListWidth);
-    } else if (key == kKeyUp) {
-      RemoveBar(cursorRow);
-      LineUp(count, s.list, first, last, kListWidth, cursorRow);
-    } else if (key == kKeyDown) {
-      RemoveBar(cursorRow);
-      LineDown(count, s.list, first, last, kListWidth, cursorRow);
-    } else if (key == kKeyCopy) {
-      HardCopy();
-    }
-    s.firstVisibleEntry = first;
-    FlushKeys();
+    s_.lastShift = exit.shift;
+    SetTextColour(listColour_, 0);
+    return exit;
   }
-  s.firstVisibleEntry = first;
 
-  if (key == kKeyRet) {
-    if (field.view() == path.view().substr(0, kBrowserFieldBytes)) {
-      // The entry as listed: its whole path, also beyond the field's width.
-      SetAttributeArea(cursorRow, cursorRow, kListLeft, kListRight, 0, 0, 1, 0, listColour);
-      s.cursorPosition = cursorRow - kFirstListRow + 1;
+  // True when the key that left the field ends the list step.
+  bool Step(const FieldExit& exit) {
+    const int key = std::abs(exit.key);
+    if (exit.shift == kShiftHeld) {
+      if (key == kKeyUp) PageBack(count_, s_.list, first_, last_, kListWidth);
+      if (key == kKeyDown) PageForward(count_, s_.list, first_, last_, kListWidth);
+    } else if (key == kKeyRet || key == kKeyEsc || key == 0) {
+      s_.firstVisibleEntry = first_;
+      return true;
+    } else if (key == kKeyRollUp) {
+      PageForward(count_, s_.list, first_, last_, kListWidth);
+    } else if (key == kKeyRollDown) {
+      PageBack(count_, s_.list, first_, last_, kListWidth);
+    } else if (key == kKeyUp) {
+      RemoveBar(cursorRow_);
+      LineUp(count_, s_.list, first_, last_, kListWidth, cursorRow_);
+    } else if (key == kKeyDown) {
+      RemoveBar(cursorRow_);
+      LineDown(count_, s_.list, first_, last_, kListWidth, cursorRow_);
     } else {
-      RemoveBar(cursorRow);
-      s.cursorPosition = 1;
-      path.Assign(field.view());
+      HardCopyOnCopy(key);
     }
-  } else {
-    RemoveBar(cursorRow);
-    s.cursorPosition = key == kKeyEsc ? kKeyEsc : 0;
+    s_.firstVisibleEntry = first_;
+    FlushKeys();
+    return false;
   }
+
+  // The path chosen and the position remembered for the next call: RET on
+  // the entry as listed keeps its whole path (also beyond the field's
+  // width), RET on a changed field takes the field.
+  void Finish(int key) {
+    if (key == kKeyRet) {
+      if (field_.view() == path_.view().substr(0, kBrowserFieldBytes)) {
+        SetAttributeArea(cursorRow_, cursorRow_, kListLeft, kListRight, 0, 0, 1, 0, listColour_);
+        s_.cursorPosition = cursorRow_ - kFirstListRow + 1;
+      } else {
+        RemoveBar(cursorRow_);
+        s_.cursorPosition = 1;
+        path_.Assign(field_.view());
+      }
+    } else {
+      RemoveBar(cursorRow_);
+      s_.cursorPosition = key == kKeyEsc ? kKeyEsc : 0;
+    }
+  }
+
+ private:
+  BrowserState& s_;
+  const DataDirectory& dataDirectory_;
+  std::string_view extension_;
+  DataPath& path_;
+  int count_;
+  int listColour_;
+  int first_ = 1;
+  int last_ = 1;
+  int cursorRow_ = kFirstListRow;
+  FixedText<kBrowserFieldBytes> field_;
+};
+
+}  // namespace
+
+void ChooseEntry(int count, const DataDirectory& dataDirectory, std::string_view extension,
+                 DataPath& path) {
+  SetTextWindow(kFirstListRow, kLastListRow, kListLeft, kListRight);
+  EntryChooser chooser(count, dataDirectory, extension, path);
+  int key = 0;
+  for (;;) {
+    const FieldExit exit = chooser.EditEntry();
+    if (chooser.Step(exit)) {
+      key = std::abs(exit.key);
+      break;
+    }
+  }
+  chooser.Finish(key);
 }
 
 }  // namespace tonark

@@ -246,10 +246,7 @@ class TableSession {
       if (shift == 0) ShowHelp(helpPath_, kHelpTable);
       return Step::kShowHints;
     }
-    if (key == kKeyCopy) {
-      HardCopy();
-      return Step::kShowHints;
-    }
+    if (HardCopyOnCopy(key)) return Step::kShowHints;
     if (conversionError_) return Refuse();
     if (key == kKeyTab) {
       NextColumn();

@@ -7,4 +7,8 @@ namespace tonark {
 
 void HardCopy();
 
+// Every key loop's answer to COPY: when `keyCode` is the COPY key, the hard
+// copy is printed and true returned; any other key is left alone.
+bool HardCopyOnCopy(int keyCode);
+
 }  // namespace tonark

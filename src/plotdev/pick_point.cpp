@@ -38,8 +38,7 @@ int PickPoint(float& x, float& y) {
     Crosshair(c.x, c.y);
     KeyPoll poll = PollKeys();
     key = poll.code;
-    if (key == kKeyCopy) {
-      HardCopy();
+    if (HardCopyOnCopy(key)) {
       FlushKeys();
       Crosshair(c.x, c.y);
       FlushKeys();

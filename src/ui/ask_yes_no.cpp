@@ -47,10 +47,8 @@ int AskYesNo(int row, int column, int answer) {
       case kKeyTab:
         yes = !yes;
         break;
-      case kKeyCopy:
-        HardCopy();
-        break;
       default:
+        HardCopyOnCopy(key.code);
         break;
     }
   }

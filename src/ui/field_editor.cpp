@@ -146,10 +146,7 @@ class FieldSession {
   bool HandleSpecialKey(const KeyRead& key) {
     if (LeavesField(key.code)) return true;
     if (key.code == kKeyStop) return false;
-    if (key.code == kKeyCopy) {
-      HardCopy();
-      return false;
-    }
+    if (HardCopyOnCopy(key.code)) return false;
     if (key.shift == 1) return LeavesFieldWithShift(key.code);
     if (key.shift == 0) EditFieldKey(key.code, field_, state_);
     return false;  // with CTRL: ignored

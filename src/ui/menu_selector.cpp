@@ -34,6 +34,69 @@ struct MenuRow {
   }
 };
 
+// One call of the menu: the items drawn, then a key at a time until RET, a
+// digit, ESC or HELP ends it.
+class MenuSession {
+ public:
+  MenuSession(const MenuRow& menu, int count, bool digits, int current)
+      : menu_(menu), count_(count), digits_(digits), current_(current) {}
+
+  // The key that ends the menu (RET for a digit), or 0 to go on.
+  int Step(const KeyRead& key) {
+    if (digits_ && key.kind == kKindChar && key.code >= '0' && key.code <= '9') {
+      return ChooseDigit(key.code == '0' ? 10 : key.code - '0');
+    }
+    if (key.kind != kKindSpecial || key.shift != 0) return 0;
+    switch (key.code) {
+      case kKeyEsc:
+      case kKeyRet:
+      case kKeyHelp:
+        return key.code;
+      case kKeyUp:
+        MoveTo(current_ == 1 ? count_ : current_ - 1);
+        return 0;
+      case kKeyDown:
+        MoveTo(current_ == count_ ? 1 : current_ + 1);
+        return 0;
+      default:
+        HardCopyOnCopy(key.code);
+        return 0;
+    }
+  }
+
+  // What the menu returns for the key that ended it, and how it is left.
+  int Finish(int endKey) const {
+    if (endKey == kKeyHelp) {
+      Ui().rememberedMenuItem = current_;
+      return kKeyHelp;
+    }
+    if (endKey == kKeyEsc) {
+      menu_.Plain(current_);
+      return kKeyEsc;
+    }
+    menu_.Chosen(current_);
+    return current_;
+  }
+
+  void ShowBar() const { menu_.Highlight(current_); }
+
+ private:
+  int ChooseDigit(int item) {
+    if (item > count_) return 0;
+    MoveTo(item);
+    return kKeyRet;
+  }
+  void MoveTo(int item) {
+    menu_.Plain(current_);
+    current_ = item;
+  }
+
+  MenuRow menu_;
+  int count_;
+  bool digits_;
+  int current_;
+};
+
 }  // namespace
 
 int SelectMenuItem(int firstRow, int lastRow, int count, std::span<const std::string> items,
@@ -66,54 +129,15 @@ int SelectMenuItem(int firstRow, int lastRow, int count, std::span<const std::st
     PrintText(items[static_cast<std::size_t>(k - 1)], 0);
   }
 
-  int current = selection;
+  MenuSession session(menu, n, digits, selection);
   int endKey = 0;
-  while (endKey == 0) {
-    menu.Highlight(current);
-    KeyRead key = ReadKey();
-    if (digits && key.kind == kKindChar && key.code >= '0' && key.code <= '9') {
-      int d = key.code == '0' ? 10 : key.code - '0';
-      if (d <= n) {
-        menu.Plain(current);
-        current = d;
-        endKey = kKeyRet;
-        break;
-      }
-    } else if (key.kind == kKindSpecial && key.shift == 0) {
-      switch (key.code) {
-        case kKeyEsc:
-        case kKeyRet:
-        case kKeyHelp:
-          endKey = key.code;
-          continue;
-        case kKeyUp:
-          menu.Plain(current);
-          current = current == 1 ? n : current - 1;
-          break;
-        case kKeyDown:
-          menu.Plain(current);
-          current = current == n ? 1 : current + 1;
-          break;
-        case kKeyCopy:
-          HardCopy();
-          break;
-        default:
-          break;
-      }
-    }
+  for (;;) {
+    session.ShowBar();
+    endKey = session.Step(ReadKey());
+    if (endKey != 0) break;
     FlushKeys();
   }
-
-  selection = current;
-  if (endKey == kKeyHelp) {
-    Ui().rememberedMenuItem = current;
-    selection = kKeyHelp;
-  } else if (endKey == kKeyEsc) {
-    menu.Plain(current);
-    selection = kKeyEsc;
-  } else {
-    menu.Chosen(current);
-  }
+  selection = session.Finish(endKey);
   SetTextColour(savedColour.colour, savedColour.attr);
   SetTextWindow(savedWindow.top, savedWindow.bottom, savedWindow.left, savedWindow.right);
   return selection;

@@ -22,6 +22,117 @@ struct Cursor {
   void Normal(int row) const { SetAttributeArea(row, row, left, right, 0, 0, 0, 0, colour); }
 };
 
+// One call of the list: a key at a time moves the cursor row or pages the
+// lines, until RET, ESC or HELP ends it.
+class ListSession {
+ public:
+  ListSession(std::span<const std::string> lines, int count, bool selector, int mode, int& first,
+              int width, int height, int top, const Cursor& cursor, int row)
+      : lines_(lines), count_(count), selector_(selector), mode_(mode), first_(first),
+        last_(first + height - 1), width_(width), height_(height), top_(top), cursor_(cursor),
+        row_(row) {}
+
+  void ShowCursorRow() const {
+    SetCursor(row_, cursor_.left);
+    cursor_.Paint(row_);
+  }
+
+  // The key that ends the list, or 0 to go on.
+  int Step(const KeyRead& key) {
+    if (key.kind != kKindSpecial) return 0;
+    int code = key.code;
+    if (key.shift == 1) {
+      // SHIFT with an arrow pages.
+      if (code == kKeyUp) {
+        code = kKeyRollDown;
+      } else if (code == kKeyDown) {
+        code = kKeyRollUp;
+      } else {
+        return 0;
+      }
+    } else if (key.shift != 0) {
+      return 0;
+    }
+    switch (code) {
+      case kKeyEsc:
+      case kKeyRet:
+      case kKeyHelp:
+        return code;
+      case kKeyRollUp:
+        if (!selector_) PageForward(count_, lines_, first_, last_, width_);
+        break;
+      case kKeyRollDown:
+        if (!selector_) PageBack(count_, lines_, first_, last_, width_);
+        break;
+      case kKeyUp:
+        Up();
+        break;
+      case kKeyDown:
+        Down();
+        break;
+      default:
+        HardCopyOnCopy(code);
+        break;
+    }
+    FlushKeys();
+    return 0;
+  }
+
+  // What the list returns for the key that ended it, and how it is left.
+  int Finish(int endKey) const {
+    int result = row_ - top_ + 1;
+    if (endKey == kKeyEsc) {
+      cursor_.Normal(row_);
+      return kKeyEsc;
+    }
+    if (endKey == kKeyHelp) {
+      Ui().rememberedMenuItem = result;
+      return kKeyHelp;
+    }
+    SetAttributeArea(row_, row_, cursor_.left, cursor_.right, 0, mode_ > 0 ? 1 : 0, 0, 0,
+                     cursor_.colour);
+    return result;
+  }
+
+ private:
+  int LastRow() const { return top_ + height_ - 1; }
+
+  // A selector wraps from its top row to its bottom row; otherwise the
+  // lines scroll (mode < 0 keeps the cursor on the window's edge).
+  void Up() {
+    if (selector_ && row_ == top_) {
+      cursor_.Normal(row_);
+      row_ = LastRow();
+      return;
+    }
+    if (mode_ < 0) row_ = top_;
+    cursor_.Normal(row_);
+    LineUp(count_, lines_, first_, last_, width_, row_);
+  }
+  void Down() {
+    if (selector_ && row_ == LastRow()) {
+      cursor_.Normal(row_);
+      row_ = top_;
+      return;
+    }
+    if (mode_ < 0) row_ = LastRow();
+    cursor_.Normal(row_);
+    LineDown(count_, lines_, first_, last_, width_, row_);
+  }
+
+  std::span<const std::string> lines_;
+  int count_;
+  bool selector_;
+  int mode_;
+  int& first_;
+  int last_;
+  int width_;
+  int height_;
+  int top_;
+  Cursor cursor_;
+  int row_;
+};
+
 }  // namespace
 
 int ShowTextLines(int count, std::span<const std::string> lines, int& first, int colour,
@@ -30,7 +141,7 @@ int ShowTextLines(int count, std::span<const std::string> lines, int& first, int
   TextColour savedColour = GetTextColour();
   const int n = std::min(count < 0 ? -count : count, static_cast<int>(lines.size()));
   const bool selector = count < 0;
-  if (outputDevice == 2) {
+  if (outputDevice == kOutputPrinter) {
     int key = PrintLines(n, lines);
     SetTextColour(savedColour.colour, savedColour.attr);
     return key;
@@ -47,79 +158,16 @@ int ShowTextLines(int count, std::span<const std::string> lines, int& first, int
 
   // The top line must leave a full window below it.
   first = std::clamp(first, 1, std::max(1, n - height + 1));
-  int last = first + height - 1;
   SetTextColour(colour, 0);
-  DrawLineRange(lines, first, last, width, w.top, w.left);
+  DrawLineRange(lines, first, first + height - 1, width, w.top, w.left);
 
+  ListSession session(lines, n, selector, mode, first, width, height, w.top, cursor, row);
   int endKey = 0;
   while (endKey == 0) {
-    SetCursor(row, w.left);
-    cursor.Paint(row);
-    KeyRead key = ReadKey();
-    int code = key.code;
-    if (key.kind != kKindSpecial) continue;
-    if (key.shift == 1) {
-      if (code == kKeyUp) {
-        code = kKeyRollDown;
-      } else if (code == kKeyDown) {
-        code = kKeyRollUp;
-      } else {
-        continue;
-      }
-    } else if (key.shift != 0) {
-      continue;
-    }
-    switch (code) {
-      case kKeyEsc:
-      case kKeyRet:
-      case kKeyHelp:
-        endKey = code;
-        continue;
-      case kKeyRollUp:
-        if (!selector) PageForward(n, lines, first, last, width);
-        break;
-      case kKeyRollDown:
-        if (!selector) PageBack(n, lines, first, last, width);
-        break;
-      case kKeyUp:
-        if (selector && row == w.top) {
-          cursor.Normal(row);
-          row = w.top + height - 1;
-        } else {
-          if (mode < 0) row = w.top;
-          cursor.Normal(row);
-          LineUp(n, lines, first, last, width, row);
-        }
-        break;
-      case kKeyDown:
-        if (selector && row == w.top + height - 1) {
-          cursor.Normal(row);
-          row = w.top;
-        } else {
-          if (mode < 0) row = w.top + height - 1;
-          cursor.Normal(row);
-          LineDown(n, lines, first, last, width, row);
-        }
-        break;
-      case kKeyCopy:
-        HardCopy();
-        break;
-      default:
-        break;
-    }
-    FlushKeys();
+    session.ShowCursorRow();
+    endKey = session.Step(ReadKey());
   }
-
-  int result = row - w.top + 1;
-  if (endKey == kKeyEsc) {
-    cursor.Normal(row);
-    result = kKeyEsc;
-  } else if (endKey == kKeyHelp) {
-    Ui().rememberedMenuItem = result;
-    result = kKeyHelp;
-  } else {
-    SetAttributeArea(row, row, w.left, w.right, 0, mode > 0 ? 1 : 0, 0, 0, colour);
-  }
+  const int result = session.Finish(endKey);
   SetTextColour(savedColour.colour, savedColour.attr);
   return result;
 }
