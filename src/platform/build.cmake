@@ -1,5 +1,5 @@
 # Extra build steps of src/platform/: the glyph table made from GNU Unifont,
-# libpng for screen pictures and SDL2 for the window.
+# libpng for screen pictures and the SDL2 headers for the window.
 
 find_file(TONARK_UNIFONT_JP unifont_jp.hex PATHS /usr/share/unifont NO_DEFAULT_PATH)
 find_file(TONARK_UNIFONT unifont.hex PATHS /usr/share/unifont NO_DEFAULT_PATH)
@@ -24,8 +24,12 @@ add_custom_command(
 target_sources(tonark_platform PRIVATE ${TONARK_GLYPH_TABLE})
 
 find_package(PNG REQUIRED)
+target_link_libraries(tonark_platform PUBLIC PNG::PNG ${CMAKE_DL_LIBS})
+# SDL2 is not linked: the window loads it when it opens
+# (platform/backend/sdl_library.h); only its headers are needed here.
 find_package(SDL2 REQUIRED)
-target_link_libraries(tonark_platform PUBLIC PNG::PNG SDL2::SDL2)
+target_include_directories(tonark_platform PUBLIC
+  $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
 
 # The window test runs the program itself; the test binaries are made after
 # this file is read, so the dependency is added at the end.

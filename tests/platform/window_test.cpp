@@ -43,7 +43,7 @@ TEST(WindowKeys, PcKeysGiveTheOldSpecialKeys) {
       {SDLK_SPACE, 0},
       {SDLK_F5, 0},
   };
-  for (const auto& [key, code] : map) EXPECT_EQ(SpecialKeyCode(key), code) << SDL_GetKeyName(key);
+  for (const auto& [key, code] : map) EXPECT_EQ(SpecialKeyCode(key), code) << "key " << key;
   EXPECT_EQ(ShiftBits(KMOD_LSHIFT), kModShift);
   EXPECT_EQ(ShiftBits(KMOD_RCTRL), kModCtrl);
   EXPECT_EQ(ShiftBits(KMOD_LSHIFT | KMOD_LCTRL | KMOD_NUM), kModShift | kModCtrl);

@@ -182,3 +182,20 @@ TEST_F(Batch, ReferenceDensitiesComeFromTheSettingsFileInTheHome) {
 
 }  // namespace
 }  // namespace tonark
+
+namespace tonark {
+namespace {
+
+// Batch commands and headless runs never load the window's libraries: SDL
+// is not among the program's linked libraries at all, it is loaded when a
+// window opens.
+TEST_F(Batch, TheProgramIsNotLinkedWithSdl) {
+  const testing::ProgramRun run =
+      testing::RunShell("ldd " + testing::ShellQuote(TONARK_BINARY), folder_);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("libc.so"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("libSDL"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace tonark

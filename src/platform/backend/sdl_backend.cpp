@@ -1,6 +1,5 @@
 #include "platform/backend/sdl_backend.h"
 
-#include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/backend/sdl_keys.h"
+#include "platform/backend/sdl_library.h"
 #include "platform/frame.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
@@ -56,11 +56,11 @@ void FillAudio(void* user, Uint8* stream, int length) {
 // nobody can see would wait for keys for ever. Chosen on purpose through
 // SDL_VIDEODRIVER, they are accepted.
 bool HasRealDisplay() {
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = Sdl().GetCurrentVideoDriver();
   if (driver == nullptr) return false;
   std::string name = driver;
   bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
-  return !invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  return !invisible || Sdl().getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
 // Sound libraries write their complaints about a missing sound card to
@@ -102,20 +102,21 @@ class SdlBackend : public Backend {
   InputStatus CollectInput(InputNeed need, std::vector<KeyEvent>& events) override;
   void Sound(bool on) override;
   void Sleep(int ms) override;
-  std::int64_t Now_ms() override { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+  std::int64_t Now_ms() override { return static_cast<std::int64_t>(Sdl().GetTicks64()); }
   int TimeOfDaySeconds() override;
-  bool HasMouse() override { return !script_ && SDL_GetMouseFocus() == window_; }
+  bool HasMouse() override { return !script_ && Sdl().GetMouseFocus() == window_; }
 
  private:
   int FitScale(int scale) const;
   void OpenAudio();
   void PumpEvents();
   void Translate(const SDL_Event& event);
-  static bool BlinkOn() { return (SDL_GetTicks64() / kBlinkHalfPeriod_ms) % 2 == 0; }
+  static bool BlinkOn() { return (Sdl().GetTicks64() / kBlinkHalfPeriod_ms) % 2 == 0; }
   void Render(const MachineState& state);
   void RenderBlinkPhase();
   void ShowTexture();
 
+  bool loaded_ = false;  // SDL was loaded: there is something to close
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -133,18 +134,21 @@ class SdlBackend : public Backend {
 };
 
 SdlBackend::~SdlBackend() {
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (!loaded_) return;
+  if (audio_ != 0) Sdl().CloseAudioDevice(audio_);
+  if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
+  if (renderer_ != nullptr) Sdl().DestroyRenderer(renderer_);
+  if (window_ != nullptr) Sdl().DestroyWindow(window_);
+  Sdl().Quit();
 }
 
 bool SdlBackend::Open(int scale, std::string& error) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+  if (LoadSdl(error) == nullptr) return false;
+  loaded_ = true;
+  Sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  Sdl().SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  if (Sdl().Init(SDL_INIT_VIDEO) != 0) {
+    error = Sdl().GetError();
     return false;
   }
   if (!HasRealDisplay()) {
@@ -153,19 +157,19 @@ bool SdlBackend::Open(int scale, std::string& error) {
   }
   scale_ = FitScale(scale);
   input_.SetScale(scale_);
-  window_ = SDL_CreateWindow("TONARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = Sdl().CreateWindow("TONARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidthDots * scale_, kScreenHeightDots * scale_, 0);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (window_ != nullptr) renderer_ = Sdl().CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (window_ != nullptr && renderer_ == nullptr)
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = Sdl().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ != nullptr)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+    texture_ = Sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  kScreenWidthDots, kScreenHeightDots);
   if (texture_ == nullptr) {
-    error = SDL_GetError();
+    error = Sdl().GetError();
     return false;
   }
-  SDL_StartTextInput();
+  Sdl().StartTextInput();
   OpenAudio();
   return true;
 }
@@ -173,7 +177,7 @@ bool SdlBackend::Open(int scale, std::string& error) {
 int SdlBackend::FitScale(int scale) const {
   scale = std::max(scale, 1);
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return scale;
+  if (Sdl().GetDesktopDisplayMode(0, &mode) != 0) return scale;
   int fits = std::max(1, std::min(mode.w / kScreenWidthDots, mode.h / kScreenHeightDots));
   if (scale > fits) {
     std::fprintf(stderr, "tonark: scale %d does not fit the %dx%d desktop; using %d\n", scale,
@@ -186,7 +190,7 @@ int SdlBackend::FitScale(int scale) const {
 // No sound device is no error: the buzzer is then silent.
 void SdlBackend::OpenAudio() {
   QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = kAudioRate_Hz;
   want.format = AUDIO_S16SYS;
@@ -195,10 +199,10 @@ void SdlBackend::OpenAudio() {
   want.callback = FillAudio;
   want.userdata = &wave_;
   SDL_AudioSpec have{};
-  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  audio_ = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (audio_ == 0) return;
   wave_.halfPeriod = std::max(1, have.freq / (2 * kBuzzer_Hz));
-  SDL_PauseAudioDevice(audio_, 0);
+  Sdl().PauseAudioDevice(audio_, 0);
 }
 
 void SdlBackend::Present(const MachineState& state) {
@@ -209,20 +213,20 @@ void SdlBackend::Present(const MachineState& state) {
 void SdlBackend::Render(const MachineState& state) {
   shownBlinkOn_ = BlinkOn();
   ComposeFrame(state, FrameOptions{.blinkOn = shownBlinkOn_}, dots_);
-  SDL_UpdateTexture(texture_, nullptr, dots_.data(),
+  Sdl().UpdateTexture(texture_, nullptr, dots_.data(),
                     kScreenWidthDots * static_cast<int>(sizeof(FrameDot)));
   // Keep an input method's candidate window beside the text cursor.
   SDL_Rect cursor{state.text.cursorColumn * 8 * scale_,
                   state.text.cursorRow * (state.text.plane.rows == 20 ? 20 : 16) * scale_,
                   8 * scale_, 20 * scale_};
-  SDL_SetTextInputRect(&cursor);
+  Sdl().SetTextInputRect(&cursor);
   ShowTexture();
 }
 
 void SdlBackend::ShowTexture() {
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  Sdl().RenderClear(renderer_);
+  Sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+  Sdl().RenderPresent(renderer_);
 }
 
 void SdlBackend::RenderBlinkPhase() {
@@ -241,7 +245,7 @@ InputStatus SdlBackend::CollectInput(InputNeed need, std::vector<KeyEvent>& even
   }
   if (pending_.empty() && need == InputNeed::kIdle) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kIdleWait_ms)) Translate(event);
+    if (Sdl().WaitEventTimeout(&event, kIdleWait_ms)) Translate(event);
     PumpEvents();
   }
   RenderBlinkPhase();
@@ -260,7 +264,7 @@ void SdlBackend::Sleep(int ms) {
   for (std::int64_t now = Now_ms(); now < end && !closed_; now = Now_ms()) {
     PumpEvents();
     RenderBlinkPhase();
-    SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(end - now, kIdleWait_ms)));
+    Sdl().Delay(static_cast<Uint32>(std::min<std::int64_t>(end - now, kIdleWait_ms)));
   }
 }
 
@@ -273,7 +277,7 @@ int SdlBackend::TimeOfDaySeconds() {
 
 void SdlBackend::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Translate(event);
+  while (Sdl().PollEvent(&event)) Translate(event);
   // A script alone drives a scripted window.
   if (script_) pending_.clear();
 }
