@@ -4,9 +4,12 @@ JOBS ?= $(shell nproc)
 RUN_DIR := build/run
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+FUZZ_DIR := build/fuzz
+# Seconds each fuzzer runs in `make fuzz`.
+FUZZ_SECONDS ?= 180
 ARGS ?=
 
-.PHONY: run test bench deps clean
+.PHONY: run test bench fuzz deps clean
 
 run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONARK_TESTS=OFF
@@ -24,6 +27,16 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTONARK_TESTS=OFF -DTONARK_BENCH=ON
 	cmake --build $(BENCH_DIR) -j$(JOBS)
 	for b in $(BENCH_DIR)/bench_*; do $$b; done
+
+# Every fuzzer (clang, libFuzzer, AddressSanitizer and UBSan) for FUZZ_SECONDS
+# each; the corpus grows in tests/fuzz/corpus, crashes land in
+# tests/fuzz/crashes, and `make test` replays both.
+fuzz:
+	scripts/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTONARK_FUZZ=ON -DTONARK_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target tonark_fuzzers
+	scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 deps:
 	scripts/install-deps
