@@ -1,12 +1,15 @@
 #include "platform/dos/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "format/text.h"
@@ -32,11 +35,61 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The files being written are named ".tonark-PID-N.tmp".
+constexpr std::string_view kTemporaryPrefix = ".tonark-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+// A temporary file this old is left over from a save that never ended,
+// whoever made it: a save takes milliseconds.
+constexpr std::time_t kStaleTemporary_s = 10 * 60;
+
+// The process number in a temporary file's name; 0 when the name is not one.
+pid_t TemporaryOwner(std::string_view name) {
+  if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() ||
+      name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
+      name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix) {
+    return 0;
+  }
+  name = name.substr(kTemporaryPrefix.size(),
+                     name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return 0;
+  long long pid = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (i == dash) continue;
+    if (name[i] < '0' || name[i] > '9') return 0;
+    if (i < dash && pid < 1'000'000'000) pid = pid * 10 + (name[i] - '0');
+  }
+  return pid > 0 && pid < 1'000'000'000 ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the temporary files that saves in `folder` left behind when they
+// were killed half way: those whose process has ended, and any older than
+// ten minutes. Only regular files of the program's own pattern are touched.
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    const pid_t owner = TemporaryOwner(entry->d_name);
+    if (owner == 0) continue;
+    struct stat info {};
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode)) {
+      continue;
+    }
+    const bool ended = owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH;
+    const bool old = now - info.st_mtime >= kStaleTemporary_s;
+    if (ended || old) unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
 // A new hidden file in `folder` for writing; its name is returned in `name`.
 int CreateTemporary(const std::string& folder, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = folder + (folder == "/" ? "" : "/") + ".tonark-" + std::to_string(getpid()) + "-" +
-           std::to_string(FileView().temporaryCount++) + ".tmp";
+    name = folder + (folder == "/" ? "" : "/") + std::string(kTemporaryPrefix) +
+           std::to_string(getpid()) + "-" + std::to_string(FileView().temporaryCount++) +
+           std::string(kTemporarySuffix);
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -131,6 +184,7 @@ int ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
     if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return kDosAccessDenied;
     target = real.get();
   }
+  RemoveStaleTemporaries(FolderOf(target));
   std::string temporary;
   int fd = CreateTemporary(FolderOf(target), temporary);
   if (fd < 0) return DosErrorFromErrno(errno, true);

@@ -28,6 +28,8 @@ FileBytes ReadWholeFile(std::string_view dosPath, std::size_t maxBytes = kMaxWho
 // file is removed. An existing file keeps its permissions; a read-only file
 // (no write permission for its owner) is refused with 5, as the old system
 // refused a file with the read-only attribute. Returns 0 or the DOS code.
+// Temporary files that killed saves left in the folder (their process has
+// ended, or they are over ten minutes old) are removed first.
 int WriteWholeFile(std::string_view dosPath, std::string_view bytes);
 
 // The same all-or-nothing replacement for a file named by a host path (the
