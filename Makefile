@@ -9,7 +9,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 180
 ARGS ?=
 
-.PHONY: run test bench fuzz deps clean
+.PHONY: run test bench fuzz soak deps clean
 
 run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONARK_TESTS=OFF
@@ -37,6 +37,17 @@ fuzz:
 	  -DTONARK_FUZZ=ON -DTONARK_TESTS=OFF
 	cmake --build $(FUZZ_DIR) -j$(JOBS) --target tonark_fuzzers
 	scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# A million random keys through the program (500 streams of 2000), under
+# AddressSanitizer and UBSan; a failing stream is kept, cut down, in
+# tests/monkey/regressions.
+SOAK_STREAMS ?= 500
+SOAK_KEYS ?= 2000
+soak: deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DTONARK_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j$(JOBS) --target monkey_tests
+	TONARK_MONKEY_STREAMS=$(SOAK_STREAMS) TONARK_MONKEY_KEYS=$(SOAK_KEYS) \
+	  TONARK_MONKEY_SEED=$${SEED:-1000} $(TEST_DIR)/monkey_tests
 
 deps:
 	scripts/install-deps

@@ -96,3 +96,15 @@ function(tonark_layout_tests)
   target_compile_definitions(layout_tests PRIVATE TONARK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(layout_tests DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# tests/monkey/: random key streams through the whole program (make soak runs
+# more of them).
+function(tonark_monkey_tests)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/monkey/*.cpp)
+  add_executable(monkey_tests ${sources})
+  target_include_directories(monkey_tests PRIVATE ${PROJECT_SOURCE_DIR}/src
+                             ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(monkey_tests PRIVATE tonark_lib GTest::gtest GTest::gtest_main)
+  target_compile_definitions(monkey_tests PRIVATE TONARK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(monkey_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1500)
+endfunction()
