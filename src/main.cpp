@@ -36,7 +36,7 @@ int SetUpFiles(const tonark::ProgramOptions& options) {
   std::string problem = tonark::ConfigureDrives(home, start.string(), options.drives);
   if (!problem.empty()) return Fail(problem, 2);
   // The printer port: --printer, else spool/ in the home.
-  problem = tonark::ConfigurePrinter(options.printer, home);
+  problem = tonark::ConfigurePrinter(options.printer, home, options.printerTimeout_s);
   if (!problem.empty()) return Fail(problem, 2);
   if (tonark::InstallHelpFile(tonark::BuiltHelpFile()) == tonark::HelpInstall::kFailed) {
     std::fprintf(stderr, "tonark: could not put TONARK.HLP into %s; help is not available\n",

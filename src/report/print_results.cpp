@@ -53,8 +53,9 @@ void PrintReport(const std::vector<std::string>& lines, int printerModel) {
   for (const std::string& line : lines) PrintText(line, 2);
   PrintText("\f", 1);
   SetOutputDevice(kOutputScreen);
-  // The report must not seem printed when the target failed on the way.
-  if (!EndPrintJob()) ShowPrinterNotReady();
+  // The report must not seem printed when the target failed on the way;
+  // either way the user learns where it went or why it did not.
+  AnnouncePrintJob(EndPrintJob());
 }
 
 void ShowReport(const std::vector<std::string>& lines) {

@@ -7,6 +7,7 @@ namespace tonark {
 namespace {
 
 constexpr int kMaxScale = 8;
+constexpr int kMaxPrinterTimeout_s = 3600;
 constexpr int kComChannels = 3;
 constexpr long kMaxSpeed = 1000000;
 
@@ -19,7 +20,8 @@ bool ParseNumber(std::string_view text, long& value) {
 // Options that take a value, as "--name VALUE" or "--name=VALUE".
 bool TakesValue(std::string_view name) {
   for (std::string_view known :
-       {"--keys", "--dump", "--png", "--scale", "--home", "--drive", "--com", "--printer"}) {
+       {"--keys", "--dump", "--png", "--scale", "--home", "--drive", "--com", "--printer",
+        "--printer-timeout"}) {
     if (name == known) return true;
   }
   return false;
@@ -103,6 +105,8 @@ class Parser {
       o.home = value;
     } else if (name == "--printer") {
       o.printer = value;
+    } else if (name == "--printer-timeout") {
+      PrinterTimeout(value);
     } else if (name == "--scale") {
       Scale(value);
     } else if (name == "--drive") {
@@ -112,6 +116,16 @@ class Parser {
     } else {
       Fail("unknown option " + name);
     }
+  }
+
+  void PrinterTimeout(const std::string& value) {
+    long seconds = 0;
+    if (!ParseNumber(value, seconds) || seconds < 1 || seconds > kMaxPrinterTimeout_s) {
+      Fail("--printer-timeout " + value + ": give a whole number of seconds from 1 to " +
+           std::to_string(kMaxPrinterTimeout_s));
+      return;
+    }
+    result_.options.printerTimeout_s = static_cast<int>(seconds);
   }
 
   void Scale(const std::string& value) {
@@ -249,6 +263,9 @@ Options:
   --drive X=DIR       one more drive: D: first, then E:, ... in order
   --com N=DEV[:SPEED] serial channel N (1-3) on a host device, e.g. 1=/dev/ttyUSB0:9600
   --printer TARGET    printer: a device, "|command" or a folder (default: spool/ in the home)
+  --printer-timeout SECONDS
+                      give a print job up when the printer takes nothing for this
+                      long, and end a print command that does not finish (default 30)
   --help              this text
   --version           the program's version
 

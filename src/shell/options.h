@@ -42,6 +42,7 @@ struct ProgramOptions {
   std::vector<std::string> drives;  // --drive D=DIR, E=DIR, ...: host folders from D: on
   std::vector<ComMapping> comPorts;
   std::string printer;    // --printer: device, "|command" or folder; "" = default
+  int printerTimeout_s = 30;  // --printer-timeout
   // The argument text as the old system passed it: one blank and the
   // remaining arguments joined by blanks ("" when there are none).
   std::string argumentText;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -165,15 +169,60 @@ TEST_F(PrinterTargets, CommandFailuresAreReportedNotFatal) {
   EXPECT_FALSE(absent.device->Ready());
   EXPECT_FALSE(absent.device->Open(PrintJobKind::kReport));
 
+  EXPECT_EQ(absent.device->Failure(), PrintFailure::kCannotOpen);
+
   HostPrinter failing = MakeHostPrinter("|false", root);
   EXPECT_TRUE(failing.device->Ready());
   EXPECT_FALSE(PrintJob(*failing.device, PrintJobKind::kReport, "x"));
+  EXPECT_EQ(failing.device->Failure(), PrintFailure::kCommandFailed);
+  EXPECT_EQ(failing.device->Place(), "|false");
 
   // A command that reads nothing and ends: the write meets a closed pipe,
   // which must not end this program.
   HostPrinter deaf = MakeHostPrinter("|true", root);
   EXPECT_FALSE(PrintJob(*deaf.device, PrintJobKind::kHardCopy, std::string(1 << 20, 'x')));
+  EXPECT_EQ(deaf.device->Failure(), PrintFailure::kCommandFailed);
   EXPECT_TRUE(PrintJob(*MakeHostPrinter("|cat", root).device, PrintJobKind::kReport, "ok"));
+}
+
+// A command that stops reading, or takes its job and never ends, is ended
+// with the job after the time-out, and the job counts as failed.
+TEST_F(PrinterTargets, AStalledCommandIsEndedAfterTheTimeOut) {
+  for (const char* command : {"|sleep 1001", "|sh -c 'cat >/dev/null; sleep 1002'"}) {
+    HostPrinter host = MakeHostPrinter(command, root, 1);
+    ASSERT_TRUE(host.device);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(PrintJob(*host.device, PrintJobKind::kReport, std::string(1 << 20, 'x')))
+        << command;
+    EXPECT_EQ(host.device->Failure(), PrintFailure::kTimedOut) << command;
+    // Not the old minute: the job is given up once the time-out has passed.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << command;
+  }
+  // Nothing they started is left running.
+  EXPECT_NE(std::system("pgrep -f 'sleep 100[12]' >/dev/null"), 0);
+}
+
+// A spool job takes its name only when it is complete: a job that does not
+// fit leaves nothing behind, and the next job that fits is whole.
+TEST_F(PrinterTargets, ASpoolJobIsWrittenAllOrNothing) {
+  HostPrinter host = MakeHostPrinter("", root);
+  ASSERT_TRUE(PrintJob(*host.device, PrintJobKind::kReport, "whole"));
+  const std::string first = host.device->Place();
+  EXPECT_EQ(fs::path(first).parent_path(), root / "spool");
+  EXPECT_EQ(Read(first), "whole");
+
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool printed = PrintJob(*host.device, PrintJobKind::kHardCopy, std::string(100000, 'x'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(host.device->Failure(), PrintFailure::kWriteFailed);
+  EXPECT_EQ(Names(root / "spool"), std::vector<std::string>{fs::path(first).filename()});
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "format/sjis.h"
@@ -126,6 +129,52 @@ TEST_F(PrinterPort, OtherPortsAreReadThroughTheSerialSeam) {
   Printer().otherPorts = [](int port) { return port == 0x32 ? 0x102 : 0; };
   EXPECT_EQ(ReadPort(0x32), 0x02);  // a byte, upper bits 0
   EXPECT_EQ(ReadPort(kPrinterStatusPort), kPrinterReadyBit);
+}
+
+}  // namespace
+}  // namespace tonark
+
+namespace tonark {
+namespace {
+
+// A job to the spool folder says where it went, on the message row, for 3 s
+// or until a key; a failed one says why, in red with the buzzer. The row is
+// put back afterwards.
+TEST_F(PrinterPort, EachJobSaysWhereItWentOrWhyItFailed) {
+  const std::string home = (std::filesystem::temp_directory_path() /
+                            ("tonark-announce-" + std::to_string(::getpid())))
+                               .string();
+  std::filesystem::create_directories(home);
+  ASSERT_EQ(ConfigurePrinter("", home), "");
+  InitScreen(20);
+  PutText(20, 1, "hints of the dialogue", kWhite, 0);
+  const auto before = Machine().text.plane.cells[19];
+  BeginPrintJob(PrintJobKind::kReport);
+  PrinterSendLine("one line");
+  const bool ok = EndPrintJob();
+  ASSERT_TRUE(ok);
+  const std::string message = ToUtf8(PrintJobMessage(ok));
+  EXPECT_EQ(message.rfind("出力完了: " + home + "/spool/", 0), 0u) << message;
+  EXPECT_TRUE(message.ends_with("-report.prn")) << message;
+  AnnouncePrintJob(ok);
+  EXPECT_EQ(Machine().text.plane.cells[19], before);
+
+  // The same spool folder made unwritable: the job fails and says why.
+  std::filesystem::permissions(home + "/spool", std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_exec);
+  BeginPrintJob(PrintJobKind::kReport);
+  PrinterSendLine("lost");
+  const bool failed = !EndPrintJob();
+  std::filesystem::permissions(home + "/spool", std::filesystem::perms::owner_all);
+  if (geteuid() != 0) {  // root writes anyway
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(ToUtf8(PrintJobMessage(false)).rfind("出力失敗(出力先に書けません): ", 0), 0u);
+    const int beeps = Machine().buzzer.beeps;
+    AnnouncePrintJob(false);
+    EXPECT_EQ(Machine().buzzer.beeps, beeps + 1);
+    EXPECT_EQ(Machine().buzzer.lastBeep_ms, 1500);
+  }
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace

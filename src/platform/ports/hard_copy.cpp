@@ -14,7 +14,6 @@ namespace tonark {
 namespace {
 
 constexpr int kCopyBeep_ms = 500;
-constexpr int kFailureBeep_ms = 1500;
 
 // The ESC/P copy opens no list file in the current folder: nothing would
 // ever be written to it, and it would only leave an empty file behind in
@@ -61,7 +60,7 @@ void RunHardCopy() {
   SetOutputDevice(kOutputScreen);
   FlushKeys();
   InitPrinter(model);
-  if (!EndPrintJob()) Beep(kFailureBeep_ms);
+  AnnouncePrintJob(EndPrintJob());
 }
 
 }  // namespace tonark

@@ -1,14 +1,22 @@
 #include "platform/ports/printer.h"
 
+#include "format/sjis.h"
 #include "format/text.h"
 #include "platform/ports/hard_copy.h"
 #include "platform/machine.h"
+#include "platform/keyboard.h"
 #include "platform/machine_internal.h"
+#include "platform/sound_clock.h"
+#include "platform/text_screen.h"
 #include "platform/ports/printer_host.h"
 #include "platform/ports/printer_stream.h"
 
 namespace tonark {
 namespace {
+
+constexpr int kJobNotice_ms = 3000;
+constexpr int kNoticeStep_ms = 50;
+constexpr int kJobFailureBeep_ms = 1500;
 
 void Send(std::string_view bytes) {
   PrinterState& p = Printer();
@@ -55,8 +63,8 @@ void AttachPrinter(std::unique_ptr<PrinterDevice> device) {
   Machine().hooks.hardCopy = RunHardCopy;
 }
 
-std::string ConfigurePrinter(const std::string& target, const std::string& home) {
-  HostPrinter host = MakeHostPrinter(target, home);
+std::string ConfigurePrinter(const std::string& target, const std::string& home, int timeout_s) {
+  HostPrinter host = MakeHostPrinter(target, home, timeout_s);
   if (!host.device) return host.error;
   AttachPrinter(std::move(host.device));
   return "";
@@ -75,8 +83,57 @@ bool EndPrintJob() {
   if (!p.jobOpen) return true;
   bool ok = !p.jobFailed;
   if (p.deviceOpen && !p.device->Close()) ok = false;
+  p.lastPlace = p.device ? p.device->Place() : "";
+  p.lastFailure = ok ? PrintFailure::kNone
+                     : (p.device && p.device->Failure() != PrintFailure::kNone
+                            ? p.device->Failure()
+                            : PrintFailure::kCannotOpen);
   p.jobOpen = p.deviceOpen = p.jobFailed = false;
   return ok;
+}
+
+std::string PrintJobMessage(bool ok) {
+  const PrinterState& p = Printer();
+  std::string message;
+  if (ok) {
+    message = TONARK_SJIS("出力完了: ");
+  } else {
+    switch (p.lastFailure) {
+      case PrintFailure::kTimedOut: message = TONARK_SJIS("出力失敗(応答なし): "); break;
+      case PrintFailure::kWriteFailed: message = TONARK_SJIS("出力失敗(書込みエラー): "); break;
+      case PrintFailure::kCommandFailed: message = TONARK_SJIS("出力失敗(コマンド異常終了): "); break;
+      case PrintFailure::kCannotOpen:
+      case PrintFailure::kNone: message = TONARK_SJIS("出力失敗(出力先に書けません): "); break;
+    }
+  }
+  // The place is a host name (UTF-8); a long one shows its end, which names
+  // the file.
+  std::string place = ToSjis(p.lastPlace);
+  const std::size_t room = kTextColumns - message.size();
+  if (place.size() > room) {
+    std::size_t from = place.size() - (room - 3);
+    // Not from the middle of a double-byte character.
+    std::size_t k = 0;
+    while (k < from) k += IsLeadByte(static_cast<unsigned char>(place[k])) ? 2 : 1;
+    place = "..." + place.substr(k);
+  }
+  return message + place;
+}
+
+void AnnouncePrintJob(bool ok) {
+  TextState& text = Machine().text;
+  const int row = text.plane.rows;
+  const auto saved = text.plane.cells[static_cast<std::size_t>(row - 1)];
+  PutText(row, 1, std::string(kTextColumns, ' '), kWhite, 0);
+  PutText(row, 1, PrintJobMessage(ok), ok ? kYellow : kRed, 0);
+  if (ok) {
+    for (int waited_ms = 0; waited_ms < kJobNotice_ms && !KeyWaiting(); waited_ms += kNoticeStep_ms) {
+      Wait(kNoticeStep_ms);
+    }
+  } else {
+    Beep(kJobFailureBeep_ms);
+  }
+  text.plane.cells[static_cast<std::size_t>(row - 1)] = saved;
 }
 
 void InitPrinter(int model) {

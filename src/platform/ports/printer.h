@@ -24,6 +24,9 @@ struct PrinterState {
   bool jobOpen = false;     // a job is in progress (perhaps one that failed to open)
   bool deviceOpen = false;  // the device accepted the job's Open
   bool jobFailed = false;   // some of the job's bytes did not reach the printer
+  // The last job ended: where it went and, when it failed, why.
+  std::string lastPlace;
+  PrintFailure lastFailure = PrintFailure::kNone;
   // Reads the ports that are not the printer's (the serial status ports),
   // when the serial code has set it; unset, they read 0.
   std::function<int(int port)> otherPorts;
@@ -47,7 +50,10 @@ void AttachPrinter(std::unique_ptr<PrinterDevice> device);
 // for a command that takes each job on its standard input, an existing
 // folder (or a name ending in "/") for a file per job, anything else a device
 // to write to. Returns "" or what is wrong with the target, for the user.
-std::string ConfigurePrinter(const std::string& target, const std::string& home);
+// A target that takes nothing for `timeout_s` seconds fails the job (and a
+// print command is ended).
+std::string ConfigurePrinter(const std::string& target, const std::string& home,
+                             int timeout_s = 30);
 
 // One job: the bytes sent between these two calls. A job still open is ended
 // first. Bytes sent with no job open start one of kind kOther, which lasts
@@ -56,6 +62,14 @@ void BeginPrintJob(PrintJobKind kind);
 // Ends the job; true when every byte of it reached the printer (also when no
 // job was open).
 bool EndPrintJob();
+
+// Says on the message row how the job that just ended went: where it went
+// (the spool file, the device, the command), as a notice in yellow until the
+// next key or for 3 s; or why it failed, in red with the buzzer. The row is
+// put back as it was.
+void AnnouncePrintJob(bool ok);
+// The message AnnouncePrintJob shows, in Shift-JIS (at most 80 bytes).
+std::string PrintJobMessage(bool ok);
 
 // Resets the printer: model 0 (NEC PC-PR) sends 1B 63 31 1C 42, any other
 // model (ESC/P) 1B 40 1C 53 00 0C.

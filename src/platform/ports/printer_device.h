@@ -17,6 +17,15 @@ namespace tonark {
 
 enum class PrintJobKind { kReport, kHardCopy, kPlot, kOther };
 
+// Why a job did not reach its target.
+enum class PrintFailure {
+  kNone,
+  kCannotOpen,     // the target cannot be written (not there, no permission, not ready)
+  kWriteFailed,    // the target refused bytes on the way (a full disk, a device error)
+  kTimedOut,       // the target took nothing for the time-out; a command was ended
+  kCommandFailed,  // the print command ended with an error
+};
+
 // "report", "hardcopy", "plot", "print": the kind in a spool file's name.
 std::string_view PrintJobKindName(PrintJobKind kind);
 
@@ -31,6 +40,11 @@ class PrinterDevice {
   virtual bool Write(std::string_view bytes) = 0;
   // Ends the job; false when it did not complete (a command that failed).
   virtual bool Close() = 0;
+  // Where the last job went, for the user: a spool file, a device, a
+  // command; "" when there is nothing to say.
+  virtual std::string Place() const { return ""; }
+  // Why the last Open, Write or Close failed.
+  virtual PrintFailure Failure() const { return PrintFailure::kNone; }
 };
 
 // A printer in memory: every job with its bytes, for tests.

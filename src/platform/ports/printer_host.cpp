@@ -1,7 +1,8 @@
 // Printer targets on the host. Every write waits for the target to take the
 // bytes, as a printer port does, but gives a job up when the target takes
-// nothing for a minute, so a printer that never comes back cannot hang the
-// program.
+// nothing for the time-out (--printer-timeout), so a printer that never comes
+// back cannot hang the program; a print command that stops reading or never
+// ends is ended with it.
 #include "platform/ports/printer_host.h"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -25,12 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStallLimit_ms = 60000;
-// How long the end of a job waits for a print command to finish.
-constexpr int kCommandWait_ms = 30000;
 constexpr int kMaxSpoolAttempts = 1000;
 
-bool WriteAll(int fd, std::string_view bytes) {
+// Writes every byte, waiting while the target is busy; kTimedOut when it
+// took nothing for `timeout_ms`, kWriteFailed when it refused them.
+PrintFailure WriteAll(int fd, std::string_view bytes, int timeout_ms) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
@@ -40,12 +41,13 @@ bool WriteAll(int fd, std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd waiting{fd, POLLOUT, 0};
-      int r = ::poll(&waiting, 1, kStallLimit_ms);
+      int r = ::poll(&waiting, 1, timeout_ms);
       if (r > 0 || (r < 0 && errno == EINTR)) continue;
+      if (r == 0) return PrintFailure::kTimedOut;
     }
-    return false;
+    return PrintFailure::kWriteFailed;
   }
-  return true;
+  return PrintFailure::kNone;
 }
 
 bool CloseFd(int& fd) {
@@ -63,7 +65,7 @@ bool WritableDirectory(const fs::path& folder) {
 // A device or a file that exists: each job is added to what it holds.
 class DevicePrinter : public PrinterDevice {
  public:
-  explicit DevicePrinter(std::string path) : path_(std::move(path)) {}
+  DevicePrinter(std::string path, int timeout_ms) : path_(std::move(path)), timeout_ms_(timeout_ms) {}
   ~DevicePrinter() override { CloseFd(fd_); }
 
   bool Ready() override {
@@ -72,23 +74,42 @@ class DevicePrinter : public PrinterDevice {
            ::access(path_.c_str(), W_OK) == 0;
   }
   bool Open(PrintJobKind) override {
+    failure_ = PrintFailure::kCannotOpen;
     if (!Ready()) return false;
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    return fd_ >= 0;
+    if (fd_ < 0) return false;
+    failure_ = PrintFailure::kNone;
+    return true;
   }
-  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes); }
-  bool Close() override { return CloseFd(fd_); }
+  bool Write(std::string_view bytes) override {
+    failure_ = WriteAll(fd_, bytes, timeout_ms_);
+    return failure_ == PrintFailure::kNone;
+  }
+  bool Close() override {
+    if (CloseFd(fd_)) return true;
+    failure_ = PrintFailure::kWriteFailed;
+    return false;
+  }
+  std::string Place() const override { return path_; }
+  PrintFailure Failure() const override { return failure_; }
 
  private:
   std::string path_;
+  int timeout_ms_;
   int fd_ = -1;
+  PrintFailure failure_ = PrintFailure::kNone;
 };
 
-// A folder: a new file per job, never one that exists already.
+// A folder: a new file per job, never one that exists already. The job is
+// written to a hidden file first and takes its name only when every byte is
+// on the disk, so a full disk leaves no empty or cut job behind.
 class FolderPrinter : public PrinterDevice {
  public:
   FolderPrinter(fs::path folder, bool create) : folder_(std::move(folder)), create_(create) {}
-  ~FolderPrinter() override { CloseFd(fd_); }
+  ~FolderPrinter() override {
+    CloseFd(fd_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  }
 
   bool Ready() override {
     if (WritableDirectory(folder_)) return true;
@@ -103,20 +124,51 @@ class FolderPrinter : public PrinterDevice {
     return WritableDirectory(parent);
   }
   bool Open(PrintJobKind kind) override {
+    failure_ = PrintFailure::kCannotOpen;
+    place_.clear();
     std::error_code error;
     if (create_) fs::create_directories(folder_, error);
     if (!WritableDirectory(folder_)) return false;
-    std::string stamp = Stamp();
-    for (int attempt = 1; attempt <= kMaxSpoolAttempts; ++attempt) {
-      fs::path file = folder_ / SpoolFileName(stamp, kind, attempt);
-      fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd_ >= 0) return true;
-      if (errno != EEXIST) return false;
+    kind_ = kind;
+    stamp_ = Stamp();
+    temporary_ = (folder_ / (".tonark-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(jobs_++) + ".tmp"))
+                     .string();
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      temporary_.clear();
+      return false;
     }
-    return false;
+    failure_ = PrintFailure::kNone;
+    return true;
   }
-  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes); }
-  bool Close() override { return CloseFd(fd_); }
+  bool Write(std::string_view bytes) override {
+    failure_ = WriteAll(fd_, bytes, -1);
+    return failure_ == PrintFailure::kNone;
+  }
+  bool Close() override {
+    // A job that lost bytes on the way is not kept.
+    bool ok = failure_ == PrintFailure::kNone && fd_ >= 0 && ::fsync(fd_) == 0;
+    ok = CloseFd(fd_) && ok;
+    // The finished job takes the first free name: link() never replaces.
+    for (int attempt = 1; ok && attempt <= kMaxSpoolAttempts; ++attempt) {
+      fs::path file = folder_ / SpoolFileName(stamp_, kind_, attempt);
+      if (::link(temporary_.c_str(), file.c_str()) == 0) {
+        place_ = file.string();
+        break;
+      }
+      if (errno != EEXIST) ok = false;
+    }
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    if (place_.empty()) {
+      if (failure_ == PrintFailure::kNone) failure_ = PrintFailure::kWriteFailed;
+      return false;
+    }
+    return true;
+  }
+  std::string Place() const override { return place_.empty() ? folder_.string() : place_; }
+  PrintFailure Failure() const override { return failure_; }
 
  private:
   static std::string Stamp() {
@@ -131,36 +183,54 @@ class FolderPrinter : public PrinterDevice {
   fs::path folder_;
   bool create_;
   int fd_ = -1;
+  int jobs_ = 0;
+  PrintJobKind kind_ = PrintJobKind::kOther;
+  std::string stamp_;
+  std::string temporary_;  // the job being written
+  std::string place_;      // the last finished job's file
+  PrintFailure failure_ = PrintFailure::kNone;
 };
 
 // A command run for each job, without a shell, with the job on its standard
 // input; its standard output is dropped, its error output is the program's.
 class CommandPrinter : public PrinterDevice {
  public:
-  explicit CommandPrinter(std::vector<std::string> words) : words_(std::move(words)) {}
+  CommandPrinter(std::vector<std::string> words, std::string text, int timeout_ms)
+      : words_(std::move(words)), text_(std::move(text)), timeout_ms_(timeout_ms) {}
   ~CommandPrinter() override {
     CloseFd(fd_);
-    ReapFinished();
+    if (pid_ > 0) Kill();
   }
 
   bool Ready() override { return !FindExecutable(words_[0]).empty(); }
   bool Open(PrintJobKind) override;
   bool Write(std::string_view bytes) override;
   bool Close() override;
+  std::string Place() const override { return text_; }
+  PrintFailure Failure() const override { return failure_; }
 
  private:
-  void ReapFinished() {
-    std::erase_if(unfinished_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+  // A command that does not take its job or does not end is ended: it must
+  // not outlive the job, nor the program.
+  void Kill() {
+    // The whole process group: a shell's children go with it.
+    ::kill(-pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
   }
 
   std::vector<std::string> words_;
+  std::string text_;  // the target as given, "|lp -o raw"
+  int timeout_ms_;
   int fd_ = -1;
   pid_t pid_ = -1;
-  std::vector<pid_t> unfinished_;  // commands that outlived their job's end
+  PrintFailure failure_ = PrintFailure::kNone;
 };
 
 bool CommandPrinter::Open(PrintJobKind) {
-  ReapFinished();
+  failure_ = PrintFailure::kCannotOpen;
   std::string program = FindExecutable(words_[0]);
   if (program.empty()) return false;
   int pipeFds[2];
@@ -181,7 +251,11 @@ bool CommandPrinter::Open(PrintJobKind) {
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // A process group of its own, so that a command that has to be ended is
+  // ended with everything it started.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> argv;
   for (std::string& word : words_) argv.push_back(word.data());
@@ -197,6 +271,7 @@ bool CommandPrinter::Open(PrintJobKind) {
   }
   fd_ = pipeFds[1];
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  failure_ = PrintFailure::kNone;
   return true;
 }
 
@@ -207,34 +282,47 @@ bool CommandPrinter::Write(std::string_view bytes) {
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-  bool ok = WriteAll(fd_, bytes);
-  if (!ok && errno == EPIPE) {
+  failure_ = WriteAll(fd_, bytes, timeout_ms_);
+  if (failure_ == PrintFailure::kWriteFailed && errno == EPIPE) {
     timespec noWait{0, 0};
     sigtimedwait(&pipeSignal, nullptr, &noWait);
+    failure_ = PrintFailure::kCommandFailed;  // it ended before taking the job
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return ok;
+  if (failure_ == PrintFailure::kTimedOut) Kill();
+  return failure_ == PrintFailure::kNone;
 }
 
 bool CommandPrinter::Close() {
-  bool ok = CloseFd(fd_);
-  if (pid_ < 0) return false;
+  const bool closed = CloseFd(fd_);
+  if (pid_ < 0) {
+    if (failure_ == PrintFailure::kNone) failure_ = PrintFailure::kCommandFailed;
+    return false;
+  }
   int status = 0;
   for (int waited_ms = 0;; waited_ms += 10) {
     pid_t done = ::waitpid(pid_, &status, WNOHANG);
     if (done == pid_) break;
-    if (done < 0 && errno != EINTR) return false;
-    if (waited_ms >= kCommandWait_ms) {
-      // Still busy with the job (a slow spooler): its result stays unknown.
-      unfinished_.push_back(pid_);
+    if (done < 0 && errno != EINTR) {
       pid_ = -1;
-      return ok;
+      failure_ = PrintFailure::kCommandFailed;
+      return false;
+    }
+    if (waited_ms >= timeout_ms_) {
+      Kill();
+      failure_ = PrintFailure::kTimedOut;
+      return false;
     }
     timespec pause{0, 10'000'000};
     nanosleep(&pause, nullptr);
   }
   pid_ = -1;
-  return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (failure_ != PrintFailure::kNone) return false;
+  if (!closed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    failure_ = PrintFailure::kCommandFailed;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -294,8 +382,9 @@ std::string SpoolFileName(std::string_view stamp, PrintJobKind kind, int attempt
   return name + ".prn";
 }
 
-HostPrinter MakeHostPrinter(const std::string& target, const std::string& home) {
+HostPrinter MakeHostPrinter(const std::string& target, const std::string& home, int timeout_s) {
   HostPrinter host;
+  const int timeout_ms = std::max(1, timeout_s) * 1000;
   if (target.empty()) {
     if (home.empty()) {
       host.error = "no home folder for the printer's spool folder";
@@ -311,7 +400,7 @@ HostPrinter MakeHostPrinter(const std::string& target, const std::string& home) 
     } else if (words->empty()) {
       host.error = "--printer: no command after \"|\"";
     } else {
-      host.device = std::make_unique<CommandPrinter>(std::move(*words));
+      host.device = std::make_unique<CommandPrinter>(std::move(*words), target, timeout_ms);
     }
     return host;
   }
@@ -321,7 +410,7 @@ HostPrinter MakeHostPrinter(const std::string& target, const std::string& home) 
   if (fs::is_directory(path, error) || target.back() == '/') {
     host.device = std::make_unique<FolderPrinter>(path, false);
   } else {
-    host.device = std::make_unique<DevicePrinter>(path.string());
+    host.device = std::make_unique<DevicePrinter>(path.string(), timeout_ms);
   }
   return host;
 }

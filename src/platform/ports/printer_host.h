@@ -18,8 +18,13 @@ struct HostPrinter {
   std::string error;                      // why, for the user
 };
 
+// How long a target may take no bytes (and a print command may take to end
+// after its job) before the job is given up and the command ended.
+inline constexpr int kDefaultPrinterTimeout_s = 30;
+
 // See ConfigurePrinter (printer.h) for the forms of `target`.
-HostPrinter MakeHostPrinter(const std::string& target, const std::string& home);
+HostPrinter MakeHostPrinter(const std::string& target, const std::string& home,
+                            int timeout_s = kDefaultPrinterTimeout_s);
 
 // The words of a command, split at blanks and tabs; '...' and "..." keep
 // blanks inside a word. Nothing else is interpreted: no variables, no
