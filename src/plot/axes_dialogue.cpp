@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "data/field_editor.h"
+#include "ui/field_editor.h"
 #include "format/number_text.h"
 #include "format/sjis.h"
 #include "plot/axes.h"
@@ -11,7 +11,7 @@
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_state.h"
-#include "shell/screen_helpers.h"
+#include "ui/screen_helpers.h"
 
 namespace tonark {
 namespace {

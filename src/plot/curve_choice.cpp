@@ -11,7 +11,7 @@
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_pen.h"
 #include "plotdev/plot_state.h"
-#include "shell/screen_helpers.h"
+#include "ui/screen_helpers.h"
 
 namespace tonark {
 namespace {

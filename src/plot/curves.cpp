@@ -8,8 +8,8 @@
 #include "plot/axes.h"
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_pen.h"
-#include "shell/data_set.h"
-#include "shell/screen_helpers.h"
+#include "dataset/data_set.h"
+#include "ui/screen_helpers.h"
 
 namespace tonark {
 namespace {

@@ -16,8 +16,8 @@
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
 #include "plotdev/plot_text.h"
-#include "shell/help_viewer.h"
-#include "shell/screen_helpers.h"
+#include "ui/help_viewer.h"
+#include "ui/screen_helpers.h"
 
 namespace tonark {
 namespace {

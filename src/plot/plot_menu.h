@@ -11,8 +11,8 @@
 
 #include "format/text.h"
 #include "model/model_parameters.h"
-#include "shell/data_set.h"
-#include "settings/settings_record.h"
+#include "dataset/data_set.h"
+#include "dataset/settings_record.h"
 
 namespace tonark {
 

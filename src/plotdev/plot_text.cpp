@@ -1,6 +1,7 @@
 #include "plotdev/plot_text.h"
 
 #include <cmath>
+#include <utility>
 
 #include "format/text.h"
 #include "platform/graphics.h"
@@ -71,6 +72,11 @@ Direction DirectionOf(float degrees) {
   return {std::cos(a), std::sin(a)};
 }
 
+PlotTextObserver& Observer() {
+  static PlotTextObserver observer;
+  return observer;
+}
+
 TextLayout LayOut(std::string_view text, double ox, double oy) {
   const PlotState& s = Plot();
   TextLayout layout;
@@ -94,6 +100,8 @@ TextLayout LayOut(std::string_view text, double ox, double oy) {
 }
 
 }  // namespace
+
+void SetPlotTextObserver(PlotTextObserver observer) { Observer() = std::move(observer); }
 
 void SetCharHeight(float h) {
   EnsurePlotInitialised();
@@ -123,6 +131,11 @@ void PlotText(std::string_view text) {
   double ox = 0, oy = 0;
   PenInNormalisedUnits(s, ox, oy);
   const TextLayout layout = LayOut(text, ox, oy);
+  if (Observer()) {
+    Observer()(DrawnText{std::string(text.substr(0, static_cast<std::size_t>(TrimmedLength(text)))),
+                         static_cast<float>(ox), static_cast<float>(oy), s.charHeight, s.charAngle,
+                         s.charOrigin});
+  }
 
   const bool screen = s.device == kPlotScreen;
   // Text is always solid.

@@ -4,6 +4,8 @@
 // pen plotter.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +47,21 @@ struct TextLayout {
 // (normalised units) and the current character settings. Nothing when the
 // character height is 0.
 TextLayout LayOutText(std::string_view text, float x, float y);
+
+// Every text that PlotText draws, with its reference point in normalised
+// units and the settings it was drawn with; for the tests, which read the
+// numbers, titles and legends of a sheet from it.
+struct DrawnText {
+  std::string text;  // the drawn bytes, trailing blanks cut
+  float x = 0;
+  float y = 0;
+  float height = 0;
+  float angle = 0;
+  int origin = 0;
+};
+using PlotTextObserver = std::function<void(const DrawnText&)>;
+// An empty observer ends the watch.
+void SetPlotTextObserver(PlotTextObserver observer);
 
 // Character settings, pen, a move to (x, y), solid lines, then the text when
 // it is not all blank.
