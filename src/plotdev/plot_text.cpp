@@ -84,8 +84,15 @@ TextLayout LayOut(std::string_view text, double ox, double oy) {
   const Direction d = DirectionOf(s.charAngle);
   const int n = TrimmedLength(text);
   const Alignment align = AlignmentOf(s.charOrigin, n);
+  bool trailByte = false;
   for (int i = 0; i < n; ++i) {
-    for (std::int16_t word : GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]))) {
+    // Both bytes of a double-byte character draw as blanks, whatever the
+    // trail byte would be on its own.
+    unsigned char code = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+    const bool blank = trailByte || IsLeadByte(code);
+    trailByte = !trailByte && IsLeadByte(code);
+    if (blank) code = ' ';
+    for (std::int16_t word : GlyphOf(code)) {
       if (word == kGlyphEnd) break;
       const StrokePoint p = DecodeStrokeWord(word);
       const double u = (i + p.gx / 9.0 - align.along) * h;
