@@ -175,7 +175,7 @@ TEST_F(CurvesTest, PenAndLineTypeChoices) {
     PlotCharacteristicCurve(CurveOf(d), DrawMode{0, 1}, pen, lineType, 2.5f, markerSize);
   }));
   EXPECT_EQ(pen, 2);
-  EXPECT_EQ(lineType, 3);
+  EXPECT_EQ(lineType, 4);  // two down from the 2 offered
   EXPECT_GT(DotsOfColour(1), 0);
 }
 
