@@ -75,74 +75,91 @@ int EditAxisValue(int row, float& value, std::string& descriptor) {
   }
 }
 
-int EditAxisRanges(AxisRange& range, int answer) {
-  std::array<float, 4> values{range.xLeft, range.xRight, range.yBottom, range.yTop};
-  std::array<std::string, 4> descriptors;
-  DrawMenuPanel(kHeadingRow, kEndRow, -1);
-  const char* labels[] = {"X軸左端", "X軸右端", "Y軸下端", "Y軸上端"};
-  for (int k = 0; k < 4; ++k) {
-    const int row = kFirstFieldRow + k;
-    PutText(row, kP, ToSjis(labels[k]), kWhite, 0);
-    PutText(row, kP + 7, "[        ]", kWhite, 0);
-  }
-  PutText(kEndRow, kP, TONARK_SJIS("終   了"), kWhite, 0);
-  for (int k = 0; k < 4; ++k) {
-    descriptors[static_cast<std::size_t>(k)] =
-        ShowAxisValue(kFirstFieldRow + k, kP + 8, values[static_cast<std::size_t>(k)]);
+namespace {
+
+// The dialogue's working values: the four limits and the descriptor each is
+// shown with. The range itself changes only at the end.
+class RangeDialogue {
+ public:
+  explicit RangeDialogue(const AxisRange& range)
+      : values_{range.xLeft, range.xRight, range.yBottom, range.yTop} {}
+
+  void ShowPanel() {
+    DrawMenuPanel(kHeadingRow, kEndRow, -1);
+    const char* labels[] = {"X軸左端", "X軸右端", "Y軸下端", "Y軸上端"};
+    for (int k = 0; k < 4; ++k) {
+      PutText(kFirstFieldRow + k, kP, ToSjis(labels[k]), kWhite, 0);
+      PutText(kFirstFieldRow + k, kP + 7, "[        ]", kWhite, 0);
+    }
+    PutText(kEndRow, kP, TONARK_SJIS("終   了"), kWhite, 0);
+    for (std::size_t k = 0; k < 4; ++k) {
+      descriptors_[k] = ShowAxisValue(kFirstFieldRow + static_cast<int>(k), kP + 8, values_[k]);
+    }
   }
 
-  for (;;) {
-    // The heading, or first the question whether to make new axes.
-    if (answer == kAnswerNone) {
-      ShowHeading();
-    } else {
+  // The heading; with axes on the sheet (answer not 0) first the question
+  // whether to make new ones. RET to go on, else ESC or 'N'.
+  static int Heading(int answer) {
+    if (answer != kAnswerNone) {
       PutText(kHeadingRow, kP, TONARK_SJIS("新規作成 "), kWhite, 0);
       const int yesNo = AskYesNo(kHeadingRow, kP + 9, answer);
-      if (yesNo == kKeyEsc || yesNo == 'N' || yesNo == 'n') {
-        answer = yesNo == kKeyEsc ? kKeyEsc : kAnswerNo;
-        break;
-      }
-      ShowHeading();
+      if (yesNo == kKeyEsc) return kKeyEsc;
+      if (yesNo == 'N' || yesNo == 'n') return kAnswerNo;
     }
+    ShowHeading();
+    return kKeyRet;
+  }
 
-    // The four fields and the end item (field 4).
+  // The four fields and the end item (field 4), from the first field on,
+  // until RET on the end item (RET) or ESC anywhere (ESC).
+  int Fields() {
     int field = 0;
-    bool cancelled = false;
     for (;;) {
-      if (field < 4) {
-        const std::size_t f = static_cast<std::size_t>(field);
-        const int nav = EditAxisValue(kFirstFieldRow + field, values[f], descriptors[f]);
-        if (nav == kNavRet || nav == kNavDown) ++field;
-        if (nav == kNavUp) field = field == 0 ? 4 : field - 1;
-        if (nav == kNavEsc) {
-          cancelled = true;
-          break;
-        }
+      if (field == 4) {
+        const int key = WaitOnEndItem();
+        if (key == kKeyRet || key == kKeyEsc) return key;
+        field = key == kKeyUp ? 3 : 0;
         continue;
       }
-      answer = WaitOnEndItem();
-      if (answer == kKeyRet) break;
-      if (answer == kKeyUp) field = 3;
-      if (answer == kKeyDown) field = 0;
-      if (answer == kKeyEsc) {
-        cancelled = true;
-        break;
-      }
+      const std::size_t f = static_cast<std::size_t>(field);
+      const int nav = EditAxisValue(kFirstFieldRow + field, values_[f], descriptors_[f]);
+      if (nav == kNavEsc) return kKeyEsc;
+      if (nav == kNavRet || nav == kNavDown) ++field;
+      if (nav == kNavUp) field = field == 0 ? 4 : field - 1;
     }
-    if (cancelled) {
-      answer = kKeyEsc;
+  }
+
+  // Equal limits would leave no room for a diagram.
+  bool Usable() const { return values_[0] != values_[1] && values_[2] != values_[3]; }
+
+  static void Refuse() {
+    PutText(kMessageRow, kP, TONARK_SJIS("座標設定値・不適当"), kRed, 0);
+    Beep(kMessageBeep_ms);
+    PutText(kMessageRow, kP, std::string(18, ' '), kWhite, 0);
+  }
+
+  AxisRange Range() const { return {values_[0], values_[1], values_[2], values_[3]}; }
+
+ private:
+  std::array<float, 4> values_;
+  std::array<std::string, 4> descriptors_;
+};
+
+}  // namespace
+
+int EditAxisRanges(AxisRange& range, int answer) {
+  RangeDialogue dialogue(range);
+  dialogue.ShowPanel();
+  for (;;) {
+    answer = RangeDialogue::Heading(answer);
+    if (answer == kKeyRet) answer = dialogue.Fields();
+    if (answer != kKeyRet) break;
+    if (dialogue.Usable()) {
+      range = dialogue.Range();
       break;
     }
-    if (values[0] == values[1] || values[2] == values[3]) {
-      PutText(kMessageRow, kP, TONARK_SJIS("座標設定値・不適当"), kRed, 0);
-      Beep(kMessageBeep_ms);
-      PutText(kMessageRow, kP, std::string(18, ' '), kWhite, 0);
-      answer = kKeyRet;  // the dialogue starts again with the question
-      continue;
-    }
-    range = AxisRange{values[0], values[1], values[2], values[3]};
-    answer = kKeyRet;
-    break;
+    // Refused: the dialogue starts again, now with the question.
+    RangeDialogue::Refuse();
   }
   DrawMenuPanel(kHeadingRow, kEndRow, 0);
   return answer;

@@ -117,9 +117,8 @@ std::string AxisNumberText(float value, float numberStep) {
   std::string text = FormatNumberText(value, FixedDescriptor(width, decimals), 15);
   text.resize(static_cast<std::size_t>(TrimmedLength(text)));
   if (!text.empty() && text.back() == '.') text.pop_back();
-  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                 : text.find_first_not_of(' '));
-  return text;
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 void DrawAxisNumber(float value, float numberStep) {
