@@ -8,7 +8,7 @@
 #include "plot/axes.h"
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_pen.h"
-#include "dataset/data_set.h"
+#include "model/measured_pairs.h"
 #include "ui/screen_helpers.h"
 
 namespace tonark {
@@ -130,10 +130,10 @@ int PlotCharacteristicCurve(const CurveData& data, const DrawMode& mode, int& pe
   if (Stop(answer, pen)) return answer;
   const bool measured = HasMeasurements(data);
   const int n = Count(data);
-  std::array<double, kMaxPoints> logExposure{};
-  std::array<double, kMaxPoints> pointValue{};
+  std::array<double, kMaxPairs> logExposure{};
+  std::array<double, kMaxPairs> pointValue{};
   if (measured) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n) && i < kMaxPoints; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n) && i < kMaxPairs; ++i) {
       logExposure[i] = std::log10(data.exposures[i]);
       pointValue[i] = data.densities[i];
     }
@@ -171,11 +171,11 @@ int PlotResidualCurve(const CurveData& data, const DrawMode& mode, int& pen, int
   if (Stop(answer, pen)) return answer;
   if (!ParametersComputed(data) || !HasMeasurements(data)) return answer;
   const int n = Count(data);
-  std::array<double, kMaxPoints> number{};
-  std::array<double, kMaxPoints> residual{};
-  std::array<float, kMaxPoints> curveX{};
-  std::array<float, kMaxPoints> curveY{};
-  for (std::size_t i = 0; i < static_cast<std::size_t>(n) && i < kMaxPoints; ++i) {
+  std::array<double, kMaxPairs> number{};
+  std::array<double, kMaxPairs> residual{};
+  std::array<float, kMaxPairs> curveX{};
+  std::array<float, kMaxPairs> curveY{};
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n) && i < kMaxPairs; ++i) {
     // Measured minus model: points above the zero line lie above the curve.
     const double measured = static_cast<float>(data.densities[i]);
     const double r = measured - ModelDensity(data.exposures[i], data.parameters);

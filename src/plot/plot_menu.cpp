@@ -6,6 +6,7 @@
 
 #include "format/sjis.h"
 #include "format/text.h"
+#include "model/fit_status.h"
 #include "platform/keyboard.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
@@ -146,7 +147,7 @@ int CheckPlotAllowed(int fitStatus, int modified, int sheetKind, int chosenKind,
   }
   if (parameters.amplitude == 0.0) {
     ShowMessage("パラメータ未計算. 曲線のプロットはできません.", kYellow);
-  } else if (fitStatus == 1) {
+  } else if (fitStatus == kFitNotConverged) {
     ShowMessage("パラメータが未収束のデータです.", kYellow);
   }
   ClearArea(2);
@@ -157,7 +158,7 @@ void RegisterCurve(int slot, const DataSet& dataSet, int pen, int lineType, floa
   if (slot < 1 || slot > kCurvesPerSheet) return;
   RegisteredCurve& c = state.registry[static_cast<std::size_t>(slot - 1)];
   c.pointCount = dataSet.pointCount;
-  const std::size_t n = static_cast<std::size_t>(std::clamp(dataSet.pointCount, 0, kMaxPoints));
+  const std::size_t n = static_cast<std::size_t>(std::clamp(dataSet.pointCount, 0, kMaxPairs));
   std::copy_n(dataSet.exposures.begin(), n, c.exposures.begin());
   std::copy_n(dataSet.densities.begin(), n, c.densities.begin());
   c.parameters = dataSet.parameters;

@@ -30,8 +30,8 @@ struct SheetState {
 // One curve of the sheet as it was plotted.
 struct RegisteredCurve {
   int pointCount = 0;
-  std::array<double, kMaxPoints> exposures{};
-  std::array<double, kMaxPoints> densities{};
+  std::array<double, kMaxPairs> exposures{};
+  std::array<double, kMaxPairs> densities{};
   ModelParameters parameters;
   int pen = 1;
   int lineType = 1;

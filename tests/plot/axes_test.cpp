@@ -12,10 +12,6 @@
 namespace tonark {
 namespace {
 
-using testing::Attr;
-using testing::Dot;
-using testing::Row;
-using testing::Text;
 using Strings = std::vector<std::string>;
 
 struct NumberCase {

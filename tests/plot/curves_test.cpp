@@ -13,8 +13,6 @@
 namespace tonark {
 namespace {
 
-using testing::Dot;
-using testing::Text;
 
 // A film curve: DMIN 0.2, three terms of height 0.9 (DMAX 2.9).
 constexpr ModelParameters kFilm{0.9, 1.0, 2.0, 0.3, 1.5, 0.05, 1.2, 0.2};
@@ -140,8 +138,8 @@ TEST_F(CurvesTest, PenAndLineTypeChoices) {
   EXPECT_EQ(Text(10, 63, 11), "   ペン選択");
   EXPECT_EQ(Text(11, 63, 8), " NO. 1  ");
   EXPECT_EQ(Text(17, 63, 8), " NO. 7  ");
-  EXPECT_TRUE(testing::Attr(13, 63).reverse) << "the last pen is offered";
-  EXPECT_EQ(testing::Attr(11, 63).colour, kWhite);
+  EXPECT_TRUE(Attr(13, 63).reverse) << "the last pen is offered";
+  EXPECT_EQ(Attr(11, 63).colour, kWhite);
   EXPECT_EQ(Dot(1, 590, 190), 15);  // pen 1: white
   EXPECT_EQ(Dot(1, 590, 130), 3);   // pen 4: colour 3
 
@@ -153,7 +151,7 @@ TEST_F(CurvesTest, PenAndLineTypeChoices) {
   EXPECT_EQ(Text(13, 63, 9), " 実   線 ");
   EXPECT_EQ(Text(16, 63, 9), " 1点鎖線 ");
   EXPECT_EQ(Text(17, 63, 9), " 2点鎖線 ");
-  EXPECT_TRUE(testing::Attr(14, 63).reverse) << "the last line type is offered";
+  EXPECT_TRUE(Attr(14, 63).reverse) << "the last line type is offered";
   EXPECT_EQ(Dot(1, 570, 149), 3);  // solid
   int dotted = 0;
   for (int x = 570; x <= 626; ++x) dotted += Dot(1, x, 129) == 3;

@@ -12,8 +12,6 @@
 namespace tonark {
 namespace {
 
-using testing::Attr;
-using testing::Text;
 
 constexpr ModelParameters kFilm{0.9, 1.0, 2.0, 0.3, 1.5, 0.05, 1.2, 0.2};
 
@@ -228,7 +226,7 @@ TEST_F(PlotMenuTest, CheckPlotAllowedMessages) {
       EXPECT_EQ(messages[k].colour, colours[c.messages[k]]);
       EXPECT_EQ(messages[k].ms, 1500);
     }
-    EXPECT_EQ(testing::Row(20), std::string(80, ' ')) << "cleared afterwards";
+    EXPECT_EQ(Row(20), std::string(80, ' ')) << "cleared afterwards";
   }
 }
 

@@ -1,6 +1,6 @@
-// Plot tests on the headless back end: a fresh machine with the plot screen
-// set up, the plot modules at their start-up state, the texts the plot
-// layer draws, and the messages on the message row while the buzzer sounds.
+// Plot tests: the shared program fixture with the plot screen set up as
+// the program sets it up (dark screen), the texts the plot layer draws, and
+// the messages on the message row while the buzzer sounds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,13 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/headless.h"
-#include "platform/key_script.h"
 #include "plot/axes.h"
 #include "plot/plot_menu.h"
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_text.h"
-#include "shell/shell_screen.h"
+#include "support/program_fixture.h"
 
 namespace tonark::testing {
 
@@ -26,12 +24,13 @@ struct BeepMessage {
   int ms = 0;
 };
 
-class MessageRecorder : public HeadlessBackend {
+// Notes the colour and length of each beep's message as well.
+class ColourRecorder : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
   void Sound(bool on) override {
     if (on) {
-      std::string row = Row(20);
+      std::string row = TextDumpRow(Machine(), 20);
       row.erase(row.find_last_not_of(' ') + 1);
       int colour = 0;
       for (int c = 1; c <= 80; ++c) {
@@ -47,16 +46,16 @@ class MessageRecorder : public HeadlessBackend {
   std::vector<BeepMessage> messages;
 };
 
-class PlotScreen : public ::testing::Test {
+class PlotScreen : public ProgramTest {
  protected:
   void SetUp() override {
-    FreshShell();
-    ResetAxesState();
-    ResetPlotMenuState();
     InitPlot(4, 3);
     SetPlotTextObserver([this](const DrawnText& t) { texts.push_back(t); });
   }
-  void TearDown() override { SetPlotTextObserver(nullptr); }
+  void TearDown() override {
+    SetPlotTextObserver(nullptr);
+    ProgramTest::TearDown();
+  }
 
   // Runs body with the keys; true when body returned before they ran out.
   template <typename Body>
@@ -64,14 +63,9 @@ class PlotScreen : public ::testing::Test {
     KeyScriptParse parse = ParseKeyScript(script);
     EXPECT_TRUE(parse.ok) << parse.error;
     Machine().keyboard = KeyboardState{};
-    MessageRecorder backend(parse.steps);
+    ColourRecorder backend(parse.steps);
     SetBackend(&backend);
-    bool finished = true;
-    try {
-      body();
-    } catch (const InputEnded&) {
-      finished = false;
-    }
+    const bool finished = ProgramTest::Run(body);
     SetBackend(nullptr);
     messages = backend.messages;
     return finished;

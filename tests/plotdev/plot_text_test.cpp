@@ -10,13 +10,11 @@
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_pen.h"
 #include "plotdev/plot_setup.h"
-#include "plotdev/screen_script.h"
 #include "plotdev/stroke_font.h"
+#include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
-
-using testing::Dot;
 
 std::vector<std::int16_t> Words(unsigned char code) {
   auto glyph = GlyphOf(code);
@@ -56,14 +54,16 @@ TEST(StrokeFont, EveryPrintableCodeHasAGlyphInTheCell) {
   EXPECT_EQ(starts.size(), 94u) << "each code its own glyph";
 }
 
-class PlotTextTest : public ::testing::Test {
+class PlotTextTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    testing::FreshScreen();
     InitPlot(4, 3);
     SetPlotTextObserver([this](const DrawnText& t) { drawn.push_back(t); });
   }
-  void TearDown() override { SetPlotTextObserver(nullptr); }
+  void TearDown() override {
+    SetPlotTextObserver(nullptr);
+    ProgramTest::TearDown();
+  }
   std::vector<DrawnText> drawn;
 };
 
