@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "format/sjis.h"
+#include "platform/png.h"
 #include "program/program_run.h"
 
 namespace tonark {
@@ -54,6 +56,18 @@ class PlotProgram : public testing::ProgramFolder {
                                              static_cast<std::size_t>(n)));
   }
   std::string Picture(const std::string& png) { return testing::SlurpFile(folder_ / png); }
+  // The colours inside the plot area of a picture (dots x 0..485, rows
+  // 21..360 from the top).
+  std::set<std::uint32_t> PlotColours(const std::string& png) {
+    PngPicture picture;
+    EXPECT_EQ(ReadPng((folder_ / png).string(), picture), PngStatus::kOk);
+    std::set<std::uint32_t> colours;
+    if (picture.width != 640 || picture.height != 400) return colours;
+    for (int y = 21; y <= 360; ++y) {
+      for (int x = 0; x < 486; ++x) colours.insert(picture.dots[static_cast<std::size_t>(y * 640 + x)]);
+    }
+    return colours;
+  }
   static std::string ThreeCurves() {
     return std::string(kLoadNext) + kFirstCurve + kLoadNext + kSecondCurve + kLoadNext +
            kThirdCurve;
@@ -84,8 +98,10 @@ TEST_F(PlotProgram, ThreeCurvesThenTheOtherSheetsThenErase) {
   Run(ThreeCurves(), "three.png");
   EXPECT_THAT(Cells(1, 63, 18), StartsWith(" WEDGE21.TNK"));
   EXPECT_EQ(Cells(3, 63, 18), " 特性曲線         ");
-  EXPECT_GT(Picture("three.png").size(), 3000u);
-  EXPECT_NE(Picture("three.png"), Picture("one.png"));
+  // White paper with black axes and curves and the blue grid; the third
+  // curve adds the red of pen 3.
+  EXPECT_EQ(PlotColours("one.png").size(), 3u);
+  EXPECT_EQ(PlotColours("three.png").size(), 4u);
 
   // The gradient sheet, stopped at the line-type choice.
   Run(ThreeCurves() + "2{RET*5}{RET}");
@@ -108,6 +124,7 @@ TEST_F(PlotProgram, ThreeCurvesThenTheOtherSheetsThenErase) {
   Run(ThreeCurves() + "4{RET*5}{RET}{RET*5}{RET}{RET}5", "erased.png");
   Run(std::string(kLoadNext) + kLoadNext + kLoadNext + "85", "empty.png");
   EXPECT_EQ(Picture("erased.png"), Picture("empty.png"));
+  EXPECT_EQ(PlotColours("erased.png").size(), 1u);
 }
 
 TEST_F(PlotProgram, HelpOnThePlotMenu) {
