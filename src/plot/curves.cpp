@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "model/characteristic_model.h"
+#include "model/measured_pairs.h"
 #include "model/model_parameters.h"
 #include "platform/keyboard.h"
 #include "plot/axes.h"
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_pen.h"
-#include "model/measured_pairs.h"
 #include "ui/screen_helpers.h"
 
 namespace tonark {
