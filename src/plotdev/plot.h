@@ -1,5 +1,5 @@
 // The plot layer in one include: state, set-up and pages, coordinates, pens
-// and shapes, point picking, device choice.
+// and shapes, point picking, device choice, stroke text.
 #pragma once
 
 #include "plotdev/pick_point.h"
@@ -8,3 +8,4 @@
 #include "plotdev/plot_pen.h"
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
+#include "plotdev/plot_text.h"

@@ -9,6 +9,8 @@
 #include "platform/machine.h"
 #include "platform/ports/hard_copy.h"
 #include "platform/ports/printer.h"
+#include "plot/axes.h"
+#include "plot/plot_menu.h"
 #include "plotdev/plot_state.h"
 #include "shell/work_functions.h"
 #include "ui/ui_state.h"
@@ -29,6 +31,8 @@ void ResetProgramState() {
   ResetScaleDialogueState();
   ResetSaveLoadState();
   ResetBrowserState();
+  ResetAxesState();
+  ResetPlotMenuState();
   ResetWorkFunctions();
 }
 

@@ -6,6 +6,7 @@
 #include "data/fit_dialogue.h"
 #include "data/save_load.h"
 #include "data/scale_dialogue.h"
+#include "plot/plot_menu.h"
 #include "report/print_results.h"
 #include "shell/main_program.h"
 
@@ -48,7 +49,8 @@ const std::array<WorkFunction, 10>& BuiltInWorkFunctions() {
                                         s.averageGradientDensity2},
                      s.printerModel);
       },
-      /* 8 PlotCurves          */ nullptr,
+      /* 8 PlotCurves          */
+      [](MainProgram& p) { PlotCurves(p.helpPath.view(), p.dataSet, p.settings); },
       /* 9 ConvertExposure     */ nullptr,
       /* 10 EditSettings       */ nullptr,
   };

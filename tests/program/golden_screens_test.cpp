@@ -1,4 +1,4 @@
-// Whole-screen expectations: the text dump of eight key screens, reached by
+// Whole-screen expectations: the text dump of eleven key screens, reached by
 // key scripts from the main menu with the samples in the start folder,
 // compared whole with tests/data/screens/NAME.txt.
 //
@@ -38,6 +38,9 @@ const Screen kScreens[] = {
     {"help_viewer", "{HELP}"},
     {"memo", "2{DOWN*5}{RET}3{RET}"},
     {"table_editor", "2{DOWN*5}{RET}3{RET*9}"},
+    {"plot_menu", "2{DOWN*5}{RET}8"},
+    {"axes_dialogue", "2{DOWN*5}{RET}81"},
+    {"line_type_choice", "2{DOWN*5}{RET}81{RET*5}{DOWN}{RET}"},
 };
 
 class GoldenScreens : public testing::ProgramFolder,
