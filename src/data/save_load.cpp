@@ -10,7 +10,9 @@
 #include "ui/field_editor.h"
 #include "data/fit_dialogue.h"
 #include "format/sjis.h"
+#include "format/text.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/dos_services.h"
 #include "platform/keyboard.h"
 #include "platform/sound_clock.h"
@@ -40,6 +42,20 @@ DataPath StartPath(const DataDirectory& dataDirectory, const FileName& fileName)
   // A name never set holds NUL bytes, which would stay inside the path.
   std::replace(name.begin(), name.end(), '\0', ' ');
   return DataPath(std::string(dataDirectory.trimmed()) + name);
+}
+
+// The file name of a path: what follows its last ":" or "\" (a trail byte
+// 0x5C of a kanji divides nothing).
+std::string_view NamePart(std::string_view path) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(path[i])) {
+      ++i;
+    } else if (path[i] == ':' || path[i] == '\\') {
+      start = i + 1;
+    }
+  }
+  return path.substr(start);
 }
 
 // A path without any "." gets the extension after its last character.
@@ -104,6 +120,13 @@ void SaveData(DataSet& data, DataDirectory& dataDirectory) {
     if (key != kKeyRet) continue;
 
     AddExtension(path);
+    // The name is written as typed, so it must be one the old system could
+    // hold: the name kept for the next save and the file written are then
+    // the same, and the browser lists it under that name.
+    if (!IsUpperDosName(NamePart(path.trimmed()))) {
+      ShowError(TONARK_SJIS("ファイル名は8文字､拡張子は3文字までです."));
+      continue;
+    }
     if (SplitPath(path.view(), dataDirectory, data.fileName) != 0) {
       ShowError(TONARK_SJIS("ファイル名が無効です."));
       continue;

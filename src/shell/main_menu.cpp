@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMenuFirstRow = 3;
 constexpr int kMenuLastRow = 13;
-constexpr int kUnsavedNoticeColumn = 16;
+constexpr int kUnsavedNoticeColumn = 14;
 
 // After a work function: the file name on the status line, text and plot
 // output back on the screen.
@@ -29,7 +29,7 @@ void AfterWorkFunction(const MainProgram& program) {
   SelectPlotDevice(kPlotScreen);
 }
 
-const std::string& UnsavedNotice() { return TONARK_SJIS("記録していないデータがあります"); }
+const std::string& UnsavedNotice() { return TONARK_SJIS("  記録していないデータがあります"); }
 
 }  // namespace
 
@@ -75,6 +75,7 @@ void AskOnWindowClose(const MainProgram& program) {
   const bool cursorShown = Machine().text.cursorVisible;
   const int device = GetOutputDevice();
   SetTextWindow(1, rows, 1, kTextColumns);
+  PutText(rows, 1, std::string(kTextColumns, ' '), kWhite, 0);
   if (ConfirmExit(true) == 0) throw InputEnded();
   RestoreTextRow(row);
   SetTextWindow(window.top, window.bottom, window.left, window.right);

@@ -27,7 +27,7 @@ constexpr int kMaxFieldWidth = 256;
 constexpr std::string_view kIntegerCharacters = "+-0123456789";
 constexpr std::string_view kRealCharacters = "+-0123456789E.e";
 constexpr std::string_view kFileNameCharacters =
-    "1234567890-^\\QWERTYUIOP@ASDFGHJKL:ZXCVBNM.!#$%&()_{}";
+    "1234567890-^\\QWERTYUIOP@ASDFGHJKL:ZXCVBNM.!#$%&()_{}~";
 
 bool IsNumberKind(int k) { return k == kFieldInteger || k == kFieldReal; }
 

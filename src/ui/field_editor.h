@@ -11,7 +11,8 @@ namespace tonark {
 
 // Field kinds: k = |kind| - 10 when |kind| >= 10, else |kind|.
 //   1 integer characters, 2 real-number characters (e stored as E),
-//   3 file-name characters (a-z typed as A-Z), 4 any byte 0x20..0x7E,
+//   3 file-name characters (a-z typed as A-Z; "~" too, so that an alias
+//   such as LONGNA~1.TNK can be typed), 4 any byte 0x20..0x7E,
 //   anything else free text (two-byte Shift-JIS characters included).
 // |kind| >= 10 starts the cursor at the first column instead of after the
 // text; kind < 0 shows the field in reverse video while it is edited.
