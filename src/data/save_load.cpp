@@ -123,7 +123,8 @@ void SaveData(DataSet& data, DataDirectory& dataDirectory) {
     // The name is written as typed, so it must be one the old system could
     // hold: the name kept for the next save and the file written are then
     // the same, and the browser lists it under that name.
-    if (!IsUpperDosName(NamePart(path.trimmed()))) {
+    const std::string_view name = NamePart(path.trimmed());
+    if (!name.empty() && !IsUpperDosName(name)) {
       ShowError(TONARK_SJIS("ファイル名は8文字､拡張子は3文字までです."));
       continue;
     }

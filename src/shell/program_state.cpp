@@ -10,6 +10,7 @@
 #include "platform/ports/hard_copy.h"
 #include "platform/ports/printer.h"
 #include "plotdev/plot_state.h"
+#include "shell/main_program.h"
 #include "shell/work_functions.h"
 #include "ui/ui_state.h"
 
@@ -30,6 +31,7 @@ void ResetProgramState() {
   ResetSaveLoadState();
   ResetBrowserState();
   ResetWorkFunctions();
+  ExitQuestion() = ExitQuestionState{};
 }
 
 }  // namespace tonark

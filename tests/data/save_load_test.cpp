@@ -102,7 +102,9 @@ TEST_F(SaveLoadTest, FailuresShowTheirMessageAndAskAgain) {
       {"folder{RET}{RET}{ESC}", "ディスク記録エラー発生."},      // a folder of that name
       {"c:\\nope\\x{RET}{ESC}", "ディスク記録エラー発生."},     // no such folder
       {"q:\\x{RET}{ESC}", "ディスク空容量不足です."},            // no such drive
-      {"c:{RET}{ESC}", "ディスク記録エラー発生."},  // C:.TNK would be a hidden file
+      {"c:{RET}{ESC}", "ファイル名は8文字､拡張子は3文字までです."},  // C:.TNK: no name
+      {"wedge-test-2026{RET}{ESC}", "ファイル名は8文字､拡張子は3文字までです."},
+      {"c:\\film.backup{RET}{ESC}", "ファイル名は8文字､拡張子は3文字までです."},
   };
   for (const Case& c : cases) {
     data_.modified = 1;
