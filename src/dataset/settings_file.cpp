@@ -104,9 +104,10 @@ std::string FormatSettingsFile(const SettingsRecord& settings) {
   // A folder longer than the file's field is not cut into another folder's
   // name: the field stays blank, which means the current directory.
   const std::string_view directory = settings.dataDirectory.trimmed();
-  out += WriteText(directory.size() <= static_cast<std::size_t>(kDataDirectoryFileBytes)
-                       ? directory
-                       : std::string_view(),
+  out += WriteText(PadText(directory.size() <= static_cast<std::size_t>(kDataDirectoryFileBytes)
+                               ? directory
+                               : std::string_view(),
+                           kDataDirectoryFileBytes),
                    kDataDirectoryFileBytes);
   out += kLineEnd;
   AppendInteger(out, settings.paperSize);
