@@ -8,6 +8,7 @@
 
 #include "ui/field_editor.h"
 #include "format/sjis.h"
+#include "format/text.h"
 #include "platform/hard_copy_hook.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -154,7 +155,8 @@ class TableSession {
       const FieldExit exit = EditField(row_, Cell().first, cellText, Cell().Width(), kCellFieldKind);
       key = exit.key;
       shift = exit.shift;
-      typed = exit.changed != 0;
+      // An emptied cell holds no value, as with RET: the old one stays.
+      typed = exit.changed != 0 && TrimmedLength(cellText) > 0;
       if (key == kKeyHelp && shift != 0) SwitchToDensitometer();
     } else {
       if (column_ != kDensityColumn) {
@@ -176,12 +178,17 @@ class TableSession {
       HighlightCell(false);
       return Commit(cellText, key);
     }
-    // A key that leaves the cell takes what was typed (or a refused text
-    // still standing there) with it, as RET does; only then does it act.
-    if (LeavesCell(key, shift) && (typed || conversionError_)) {
+    // Every key but SHIFT+DEL (which drops the row, typing and all) takes
+    // what was typed with it, as RET does, and only then acts; a key that
+    // leaves the cell also takes a refused text still standing there.
+    const bool deletesRow = shift == 1 && key == kKeyDel;
+    const bool retry = conversionError_ && LeavesCell(key, shift);
+    if (!deletesRow && (typed || retry)) {
       HighlightCell(false);
-      if (key == kKeyEsc && conversionError_ && !typed) {
-        // ESC again on the refused text: the cell's value comes back.
+      const bool emptied = TrimmedLength(cellText) == 0;
+      if (emptied || (key == kKeyEsc && !typed)) {
+        // ESC again on the refused text, or the refused text emptied: the
+        // cell's value comes back.
         PutBackRefusedCell();
       } else if (!CommitBeforeMove(cellText)) {
         return Refuse();

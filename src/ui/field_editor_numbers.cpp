@@ -120,8 +120,12 @@ int EditNumberField(int row, int column, T& value, std::string_view descriptor, 
       continue;
     }
     const bool leaving = key == kKeyEsc || key == kKeyUp || key == kKeyDown || key == kKeyTab;
-    if (onLeave == TypedOnLeave::kCommit && leaving) {
-      const bool typedText = exit.changed != 0 || !showsValue;
+    if (onLeave == TypedOnLeave::kCommit) {
+      // Any key takes what was typed; a leaving key also a refused text.
+      // An emptied field holds no value, as with RET: the old one stays.
+      const bool typedText =
+          TrimmedLength(std::string_view(text.data(), static_cast<std::size_t>(width))) > 0 &&
+          (exit.changed != 0 || (leaving && !showsValue));
       // ESC on a refused text that was left as it stood: the old value
       // comes back and the field is left.
       const bool giveUp = key == kKeyEsc && !showsValue && exit.changed == 0;

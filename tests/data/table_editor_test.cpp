@@ -137,11 +137,13 @@ TEST_F(TableEditorTest, RejectedValueStaysUntilCorrectedOrGivenUp) {
   EXPECT_DOUBLE_EQ(densities_[0], 1.0);
   EXPECT_EQ(pointCount_, 1);
 
-  Points(3);
-  ASSERT_TRUE(Table("7{ESC}{ESC}"));
-  EXPECT_DOUBLE_EQ(densities_[0], 0.1);
-  EXPECT_EQ(Cells(5, 45, 50), " 0.100");
-  EXPECT_EQ(changed_, 0);
+  for (const char* keys : {"7{ESC}{ESC}", "7{RET}{CLR}{DOWN}{UP}{ESC}", "{CLR}{DOWN}{UP}{ESC}"}) {
+    Points(3);
+    ASSERT_TRUE(Table(keys)) << keys;
+    EXPECT_DOUBLE_EQ(densities_[0], 0.1) << keys;
+    EXPECT_EQ(Cells(5, 45, 50), " 0.100") << keys;
+    EXPECT_EQ(changed_, 0) << keys;
+  }
 }
 
 // What is typed goes with a key that leaves the cell, as with RET, and the

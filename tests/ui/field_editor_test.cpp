@@ -243,6 +243,9 @@ TEST_F(NumberFieldTest, LeavingKeysCommitWhereAsked) {
       {"100{DOWN}{ESC}", 1.5, kKeyEsc, false, 1},     // refused, then given up
       {"100{DOWN}{DOWN}{ESC}", 1.5, kKeyEsc, false, 2},  // still refused
       {"100{ESC}5{ESC}", 5.0, kKeyEsc, true, 1},      // corrected, then stored
+      {"{CLR}{DOWN}", 1.5, kKeyDown, false, 0},        // emptied: no value, as with RET
+      {"100{DOWN}{CLR}{DOWN}", 1.5, kKeyDown, false, 1},
+      {"7{HELP}{ESC}", 7.0, kKeyEsc, true, 0},         // HELP keeps the field, and the 7
   };
   for (const Case& c : cases) {
     Keys(c.keys);
