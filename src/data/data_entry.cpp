@@ -64,8 +64,8 @@ int EditMemoMarked(Memo& memo, double& fogDensity, int& modified) {
   return key;
 }
 
-// Asked before item 1 empties data that were never saved; NO is preset,
-// and anything but YES keeps them.
+}  // namespace
+
 bool ConfirmDiscard() {
   ClearArea(kMessageArea);
   PutText(kMessageRow, 1, TONARK_SJIS("記録していないデータを消去します"), kYellow, 0);
@@ -73,8 +73,6 @@ bool ConfirmDiscard() {
   ClearArea(kMessageArea);
   return answer == 'Y';
 }
-
-}  // namespace
 
 DataEntryState& DataEntry() {
   static DataEntryState state;

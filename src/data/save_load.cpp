@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "data/data_entry.h"
 #include "data/data_file_io.h"
 #include "ui/field_editor.h"
 #include "data/fit_dialogue.h"
@@ -160,7 +161,15 @@ void LoadData(DataSet& data, DataDirectory& dataDirectory) {
       ClearMenuArea();
       return;
     }
-    if (ReadDataFile(data, path.view()) == 0) {
+    DataSet loaded = data;
+    if (ReadDataFile(loaded, path.view()) == 0) {
+      // Loading replaces the data in memory: unsaved work is not dropped
+      // without a question, and NO leaves it as it was.
+      if (data.UnsavedWork() && !ConfirmDiscard()) {
+        ClearMenuArea();
+        return;
+      }
+      data = loaded;
       data.fileName = picked;
       data.modified = 0;
       ShowWorkPage();

@@ -192,6 +192,20 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const Outcome& o) {
                         EXPECT_THAT(o.Record("S.TNK", 1), StartsWith("   1   0"));
                       }},
+        // A load over unsaved data asks the same question; NO keeps them.
+        SafeEntryCase{"LoadAsksBeforeReplacing",
+                      [](const fs::path& folder) {
+                        std::ofstream(folder / "OLD.TNK", std::ios::binary)
+                            << DataFileText(1, {{2.0, 0.5}});
+                      },
+                      "11{UP}{RET}1.2{RET}1.3{RET}{ESC}2{CLR}C:\\OLD.TNK{RET}{RET}4{CLR}s{RET}"
+                      "2{CLR}C:\\OLD.TNK{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_TRUE(Shown(o, "記録していないデータを消去します [YES/NO]"));
+                        EXPECT_THAT(o.Record("S.TNK", 1), StartsWith("   1   2"));
+                        // Saved, the data are replaced without a question.
+                        EXPECT_THAT(o.Row(1), HasSubstr(" OLD.TNK"));
+                      }},
         // ESC RET RET at the main menu no longer ends a program holding
         // unsaved data: NO is preset and the question says why.
         SafeEntryCase{"ExitAsksWithNoPreset", NoFiles,
