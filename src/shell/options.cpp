@@ -269,6 +269,8 @@ Keys of the window:
   PageDown ROLL UP    PageUp ROLL DOWN    arrows     Home CLR
   F1 or End HELP      F12 or Print COPY   Pause STOP
   Shift gives SHIFT, Ctrl gives CTRL.
+  Closing the window asks first when the data hold unsaved changes; a second
+  close while the question stands ends at once.
 )";
 }
 
