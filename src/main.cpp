@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
   // The interactive program, in the window or headless.
   tonark::RunOptions run{options.keysFile, options.dumpFile, options.pngFile,
-                         tonark::WriteScreenPng};
+                         tonark::WriteScreenPng, options.traceFile};
   auto body = [] { return tonark::RunMainProgram(); };
   if (options.headless) return tonark::RunHeadless(run, body);
   return tonark::RunWindow(tonark::WindowOptions{options.scale}, run, body);

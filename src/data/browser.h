@@ -12,6 +12,7 @@
 
 #include "format/text.h"
 #include "dataset/data_set.h"
+#include "dataset/settings_record.h"
 
 namespace tonark {
 
@@ -20,7 +21,7 @@ inline constexpr std::size_t kBrowserEntryBytes = 19;
 inline constexpr int kBrowserRows = 14;        // list window: rows 4..17
 inline constexpr int kBrowserFieldBytes = 40;  // the typed path on the message row
 
-using DataDirectory = FixedText<40>;
+using DataDirectory = FixedText<kDataDirectoryBytes>;
 using DataPath = FixedText<50>;
 
 // Results of ClassifyPath.

@@ -22,6 +22,7 @@ constexpr int kModeMenuFirstRow = 15;
 constexpr int kModeMenuLastRow = 17;
 constexpr int kHeadingBytes = 60;
 constexpr int kFileNameColumn = 64;
+constexpr int kDiscardQuestionColumn = 34;
 
 const std::array<std::string, 3>& ModeMenuItems() {
   static const std::array<std::string, 3> items = {
@@ -53,7 +54,25 @@ void StartNewDataSet(int mode, PointColumn exposures, PointColumn densities, int
   GenerateExposures(mode, exposures, densities, parameters);
 }
 
+// The memo is part of the data: a changed memo or fog density marks the
+// data set modified, so that it is not dropped without a question.
+int EditMemoMarked(Memo& memo, double& fogDensity, int& modified) {
+  const Memo before = memo;
+  const double fogBefore = fogDensity;
+  const int key = EditMemo(memo, fogDensity);
+  if (memo != before || fogDensity != fogBefore) modified = 1;
+  return key;
+}
+
 }  // namespace
+
+bool ConfirmDiscard() {
+  ClearArea(kMessageArea);
+  PutText(kMessageRow, 1, TONARK_SJIS("記録していないデータを消去します"), kYellow, 0);
+  const int answer = AskYesNo(kMessageRow, kDiscardQuestionColumn, 'N');
+  ClearArea(kMessageArea);
+  return answer == 'Y';
+}
 
 DataEntryState& DataEntry() {
   static DataEntryState state;
@@ -87,12 +106,14 @@ void NewDataEntry(std::string_view helpPath, PointColumn exposures, PointColumn 
     selection = SelectMenuItem(kModeMenuFirstRow, kModeMenuLastRow, -3, ModeMenuItems(), selection);
   } while (selection == kKeyHelp);
 
-  if (selection != kKeyEsc) {
+  if (selection != kKeyEsc &&
+      (!HoldsUnsavedWork(modified, pointCount, memo, fogDensity, parameters) ||
+       ConfirmDiscard())) {
     ShowWorkPage();
     StartNewDataSet(selection, exposures, densities, pointCount, parameters, fogDensity, memo,
                     fileName);
     PutText(1, kFileNameColumn, std::string(kFileNameBytes, ' '), kWhite, 0);
-    if (EditMemo(memo, fogDensity) != kKeyEsc) {
+    if (EditMemoMarked(memo, fogDensity, modified) != kKeyEsc) {
       ClearArea(kWorkArea);
       EditMeasurements(helpPath, exposures, densities, pointCount, parameters, modified);
     }
@@ -104,7 +125,7 @@ void NewDataEntry(std::string_view helpPath, PointColumn exposures, PointColumn 
 void EditData(std::string_view helpPath, PointColumn exposures, PointColumn densities,
               int& pointCount, ModelParameters& parameters, double& fogDensity, Memo& memo,
               int& modified) {
-  if (EditMemo(memo, fogDensity) != kKeyEsc) {
+  if (EditMemoMarked(memo, fogDensity, modified) != kKeyEsc) {
     ClearArea(kWorkArea);
     EditMeasurements(helpPath, exposures, densities, pointCount, parameters, modified);
   }

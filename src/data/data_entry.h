@@ -33,6 +33,11 @@ void EditData(std::string_view helpPath, PointColumn exposures, PointColumn dens
               int& pointCount, ModelParameters& parameters, double& fogDensity, Memo& memo,
               int& modified);
 
+// Asked before data that were never saved are emptied or replaced (item 1,
+// a load): "記録していないデータを消去します [YES/NO]" on the message row, NO
+// preset. True only for YES.
+bool ConfirmDiscard();
+
 // Fills all 50 exposure slots for the mode, sets every density to 0 and
 // clears the parameters.
 void GenerateExposures(int mode, PointColumn exposures, PointColumn densities,

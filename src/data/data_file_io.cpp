@@ -9,13 +9,6 @@
 #include "platform/dos/whole_file.h"
 
 namespace tonark {
-namespace {
-
-// A data file is 1837 bytes; anything far larger is not one and is not read
-// into memory.
-constexpr std::size_t kMaxDataFileBytes = 64 * 1024;
-
-}  // namespace
 
 DataFileResult WriteDataFileAt(const DataSet& data, const std::filesystem::path& path) {
   if (ReplaceHostFile(path.string(), FormatDataFile(data)) != 0) {
@@ -34,6 +27,7 @@ DataFileResult ReadDataFileAt(DataSet& data, const std::filesystem::path& path) 
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return {DataFileError::kCannotOpen, 0};
+  if (bytes.size() > kMaxDataFileBytes) return {DataFileError::kTooLarge, 0};
   return ParseDataFile(bytes, data);
 }
 

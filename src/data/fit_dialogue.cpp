@@ -125,7 +125,7 @@ void ShowDataSummary(std::span<const double, kMaxPairs> exposures,
     ClearArea(kMessageArea);
     return;
   }
-  const int n = std::clamp(pointCount, 1, kMaxPairs);
+  const int n = std::clamp(pointCount, 0, kMaxPairs);
   const double sumOfSquares = ResidualSumOfSquares(exposures, densities, n, parameters);
   const std::optional<double> deviation = StandardDeviation(sumOfSquares, n);
 
@@ -142,7 +142,9 @@ void ShowDataSummary(std::span<const double, kMaxPairs> exposures,
       countLine,
       deviationLine,
       ExposureLine(TONARK_SJIS("露光量最小値 : "), exposures[0]),
-      ExposureLine(TONARK_SJIS("露光量最大値 : "), exposures[static_cast<std::size_t>(n - 1)]),
+      // Without pairs the exposure range is that of the first slot alone.
+      ExposureLine(TONARK_SJIS("露光量最大値 : "),
+                   exposures[static_cast<std::size_t>(std::max(n, 1) - 1)]),
       DensityLine(TONARK_SJIS("最小写真濃度 : "), parameters.dmin),
       DensityLine(TONARK_SJIS("最大写真濃度 : "), 3.0 * parameters.amplitude + parameters.dmin),
   };

@@ -133,8 +133,8 @@ std::int32_t ReadTime(const MemoLine& line) {
 Move EditTemperature(MemoLine& line) {
   double value = ReadTemperature(line);
   bool typed = false;
-  const int key =
-      EditRealField(kDevelopmentRow, kValueColumn, value, kTemperatureDescriptor, &typed);
+  const int key = EditRealField(kDevelopmentRow, kValueColumn, value, kTemperatureDescriptor,
+                                &typed, TypedOnLeave::kCommit);
   if (typed) line.Assign(WriteWith(kTemperatureDescriptor, value).value_or(""));
   return MoveOfNumberKey(key);
 }
@@ -142,7 +142,8 @@ Move EditTemperature(MemoLine& line) {
 Move EditTime(MemoLine& line) {
   std::int32_t value = ReadTime(line);
   bool typed = false;
-  const int key = EditIntegerField(kDevelopmentRow, kTimeColumn, value, kTimeDescriptor, &typed);
+  const int key = EditIntegerField(kDevelopmentRow, kTimeColumn, value, kTimeDescriptor, &typed,
+                                   TypedOnLeave::kCommit);
   if (typed) line.Assign(WriteWith(kTimeDescriptor, value).value_or(""));
   return MoveOfNumberKey(key);
 }
@@ -157,7 +158,8 @@ Move EditMemoField(int field, Memo& memo, double& fogDensity) {
     case 6: return MoveOfLineResult(EditMemoLine(kDeveloperRow, kValueColumn, kMemoLineBytes, memo[5]), false);
     case 7:
       ShowHint(EscapeHint());
-      return MoveOfNumberKey(EditRealField(kFogRow, kValueColumn, fogDensity, kFogDescriptor));
+      return MoveOfNumberKey(EditRealField(kFogRow, kValueColumn, fogDensity, kFogDescriptor,
+                                           nullptr, TypedOnLeave::kCommit));
     default:
       PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る [RET]測定値入力"), kWhite, 0);
       return MoveOfLineResult(EditMemoLine(kCommentRow, kValueColumn, kMemoLineBytes, memo[6]), true);
@@ -179,11 +181,9 @@ int EditMemoLine(int row, int column, int width, MemoLine& line) {
   for (;;) {
     MemoLine work = line;
     const FieldExit exit = EditField(row, column, work.span(), width, kFieldFreeText + kFieldCursorAtStart);
-    if (exit.key == kKeyRet || exit.key == -kKeyRet || exit.key == 0) {
-      line = work;
-      return kMemoLineStored;
-    }
-    PutText(row, column, line.view().substr(0, static_cast<std::size_t>(width)), kWhite, 0);
+    // Whatever key leaves the field, the typed text is the line's now.
+    line = work;
+    if (exit.key == kKeyRet || exit.key == -kKeyRet || exit.key == 0) return kMemoLineStored;
     if (exit.key == kKeyTab || exit.key == kKeyDown) return kMemoLineDown;
     if (exit.key == kKeyEsc) return kMemoLineEscape;
     if (exit.key == kKeyUp) return kMemoLineUp;

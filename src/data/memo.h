@@ -9,7 +9,7 @@ namespace tonark {
 
 // Results of EditMemoLine.
 enum MemoLineResult : int {
-  kMemoLineStored = 1,  // RET: the line holds what was typed
+  kMemoLineStored = 1,  // RET (every result: the line holds what was typed)
   kMemoLineEscape = 2,
   kMemoLineUp = 3,
   kMemoLineDown = 4,  // DOWN or TAB
@@ -23,7 +23,7 @@ int EditMemo(Memo& memo, double& fogDensity);
 void ShowMemo(const Memo& memo, double fogDensity);
 
 // Edits one memo line as free text, cursor at the start, `width` columns at
-// (row, column).
+// (row, column). The typed text is stored whichever key leaves the field.
 int EditMemoLine(int row, int column, int width, MemoLine& line);
 
 }  // namespace tonark

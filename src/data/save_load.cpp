@@ -6,11 +6,14 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "data/data_entry.h"
 #include "data/data_file_io.h"
 #include "ui/field_editor.h"
 #include "data/fit_dialogue.h"
 #include "format/sjis.h"
+#include "format/text.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/dos_services.h"
 #include "platform/keyboard.h"
 #include "platform/sound_clock.h"
@@ -40,6 +43,20 @@ DataPath StartPath(const DataDirectory& dataDirectory, const FileName& fileName)
   // A name never set holds NUL bytes, which would stay inside the path.
   std::replace(name.begin(), name.end(), '\0', ' ');
   return DataPath(std::string(dataDirectory.trimmed()) + name);
+}
+
+// The file name of a path: what follows its last ":" or "\" (a trail byte
+// 0x5C of a kanji divides nothing).
+std::string_view NamePart(std::string_view path) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(path[i])) {
+      ++i;
+    } else if (path[i] == ':' || path[i] == '\\') {
+      start = i + 1;
+    }
+  }
+  return path.substr(start);
 }
 
 // A path without any "." gets the extension after its last character.
@@ -104,6 +121,14 @@ void SaveData(DataSet& data, DataDirectory& dataDirectory) {
     if (key != kKeyRet) continue;
 
     AddExtension(path);
+    // The name is written as typed, so it must be one the old system could
+    // hold: the name kept for the next save and the file written are then
+    // the same, and the browser lists it under that name.
+    const std::string_view name = NamePart(path.trimmed());
+    if (!name.empty() && !IsUpperDosName(name)) {
+      ShowError(TONARK_SJIS("ファイル名は8文字､拡張子は3文字までです."));
+      continue;
+    }
     if (SplitPath(path.view(), dataDirectory, data.fileName) != 0) {
       ShowError(TONARK_SJIS("ファイル名が無効です."));
       continue;
@@ -136,7 +161,15 @@ void LoadData(DataSet& data, DataDirectory& dataDirectory) {
       ClearMenuArea();
       return;
     }
-    if (ReadDataFile(data, path.view()) == 0) {
+    DataSet loaded = data;
+    if (ReadDataFile(loaded, path.view()) == 0) {
+      // Loading replaces the data in memory: unsaved work is not dropped
+      // without a question, and NO leaves it as it was.
+      if (data.UnsavedWork() && !ConfirmDiscard()) {
+        ClearMenuArea();
+        return;
+      }
+      data = loaded;
       data.fileName = picked;
       data.modified = 0;
       ShowWorkPage();

@@ -27,7 +27,8 @@ void ResetSaveLoadState();
 void SaveData(DataSet& data, DataDirectory& dataDirectory);
 
 // Lets the user pick a data file and reads it into `data`; a file that is
-// not a data file is refused and the browser comes back. A finished load
+// not a data file is refused and the browser comes back. Over unsaved work
+// it asks first (ConfirmDiscard); NO keeps the data and ends the dialogue. A finished load
 // clears data.modified and shows the summary; ESC changes nothing but
 // dataDirectory, which follows the browsing.
 void LoadData(DataSet& data, DataDirectory& dataDirectory);

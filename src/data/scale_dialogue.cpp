@@ -53,6 +53,15 @@ void ScaleExposures(std::span<double, kMaxPairs> exposures, ModelParameters& par
       continue;
     }
     const ExposureScaling scaling = RescaleExposures(exposures, parameters, old, multiple);
+    if (scaling.status == kScalingRefused) {
+      // The data stay as they were, and so does the multiple in force: the
+      // next scaling must divide by the multiple the data really carry.
+      multiple = old;
+      PutText(kMessageRow, 1, TONARK_SJIS("この倍数では露光量が範囲を超えます."), kRed, 0);
+      Beep(kMessageBeep_ms);
+      ClearArea(kMessageArea);
+      continue;
+    }
     if (scaling.changed) modified = 1;
     break;
   }

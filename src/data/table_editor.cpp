@@ -8,6 +8,7 @@
 
 #include "ui/field_editor.h"
 #include "format/sjis.h"
+#include "format/text.h"
 #include "platform/hard_copy_hook.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -149,10 +150,13 @@ class TableSession {
                                   static_cast<std::size_t>(Cell().Width()));
     int key = 0;
     int shift = 0;
+    bool typed = false;
     if (!densitometerMode_) {
       const FieldExit exit = EditField(row_, Cell().first, cellText, Cell().Width(), kCellFieldKind);
       key = exit.key;
       shift = exit.shift;
+      // An emptied cell holds no value, as with RET: the old one stays.
+      typed = exit.changed != 0 && TrimmedLength(cellText) > 0;
       if (key == kKeyHelp && shift != 0) SwitchToDensitometer();
     } else {
       if (column_ != kDensityColumn) {
@@ -170,10 +174,100 @@ class TableSession {
     }
 
     const bool commit = key == kKeyRet || key == -kKeyRet;
-    if (!commit) RewriteRow(line);
-    HighlightCell(false);
-    if (commit) return Commit(cellText, key);
+    if (commit) {
+      HighlightCell(false);
+      return Commit(cellText, key);
+    }
+    // Every key but SHIFT+DEL (which drops the row, typing and all) takes
+    // what was typed with it, as RET does, and only then acts; a key that
+    // leaves the cell also takes a refused text still standing there.
+    const bool deletesRow = shift == 1 && key == kKeyDel;
+    const bool retry = conversionError_ && LeavesCell(key, shift);
+    if (!deletesRow && (typed || retry)) {
+      HighlightCell(false);
+      const bool emptied = TrimmedLength(cellText) == 0;
+      if (emptied || (key == kKeyEsc && !typed)) {
+        // ESC again on the refused text, or the refused text emptied: the
+        // cell's value comes back.
+        PutBackRefusedCell();
+      } else if (!CommitBeforeMove(cellText)) {
+        return Refuse();
+      }
+    } else {
+      RewriteRow(line);
+      HighlightCell(false);
+    }
     return shift == 1 ? DispatchWithShift(key) : Dispatch(key, shift);
+  }
+
+  static bool LeavesCell(int key, int shift) {
+    if (key == kKeyEsc || key == kKeyUp || key == kKeyDown || key == kKeyTab) return true;
+    return shift == 1 && (key == kKeyLeft || key == kKeyRight || key == kKeyIns);
+  }
+
+  // Keeps the cell's value before a refused text replaces it in the line.
+  void KeepValueBeforeRefusal(int line) {
+    if (conversionError_) return;
+    valueBeforeRefusal_ = lines_[Slot(line)].substr(static_cast<std::size_t>(Cell().first - 1),
+                                                    static_cast<std::size_t>(Cell().Width()));
+  }
+
+  void PutBackRefusedCell() {
+    const int line = CurrentLine();
+    lines_[Slot(line)].replace(static_cast<std::size_t>(Cell().first - 1),
+                               valueBeforeRefusal_.size(), valueBeforeRefusal_);
+    RewriteRow(line);
+    conversionError_ = false;
+    ClearArea(kMessageArea);
+  }
+
+  // Stores the typed text as RET does, without RET's move to the next cell;
+  // false when the checks refuse it (it stays in the cell with its message).
+  bool CommitBeforeMove(const std::string& cellText) {
+    const int line = CurrentLine();
+    KeepValueBeforeRefusal(line);
+    lines_[Slot(line)].replace(static_cast<std::size_t>(Cell().first - 1), cellText.size(),
+                               cellText);
+    const CellCheck check = ValidateCell(cellText, column_);
+    if (check.error != 0) {
+      conversionError_ = true;
+      return false;
+    }
+    changed_ = 1;
+    StoreValue(line, check.value);
+    RewriteRow(line);
+    conversionError_ = false;
+    KeepTrackAfterStore(line);
+    return true;
+  }
+
+  // What a stored value means for the table beyond the cursor's move: an
+  // inserted row is complete, the table is full, or a density on the entry
+  // row makes it a pair and opens the next entry row.
+  void KeepTrackAfterStore(int line) {
+    if (insertPending_) {
+      const bool otherFilled =
+          column_ == kDensityColumn ? ExposureFilled(line) : Filled(line, kDensityColumn);
+      if (otherFilled || line >= pointCount_) insertPending_ = false;
+      return;
+    }
+    if (tableFull_) return;
+    if (line == kTableRows && Filled(line, kDensityColumn)) {
+      tableFull_ = true;
+      return;
+    }
+    if (column_ == kDensityColumn && line == pointCount_ && ExposureFilled(line)) ++pointCount_;
+  }
+
+  // The entry row (and the rows after it) hold no pair: deleting or opening
+  // a row there would move the exposures generated for the rows below, and
+  // the next densities would pair with the wrong exposures.
+  bool OnEntryRow() const { return !tableFull_ && CurrentLine() >= pointCount_; }
+
+  Step RefuseWith(const std::string& message) {
+    ClearArea(kMessageArea);
+    PutText(kMessageRow, 1, message, kRed, 0);
+    return Refuse();
   }
 
   void SwitchToDensitometer() {
@@ -201,6 +295,13 @@ class TableSession {
   }
 
   Step DispatchWithShift(int key) {
+    if (key == kKeyDel && OnEntryRow()) {
+      if (conversionError_) {
+        PutBackRefusedCell();
+        return Step::kShowHints;
+      }
+      return RefuseWith(TONARK_SJIS("行の挿入･削除は測定値の行でできます."));
+    }
     if (key == kKeyDel) {
       SetCursor(row_, window_.left);
       DeleteRow(exposures_, densities_, pointCount_, lines_, CurrentLine(), last_, tableFull_);
@@ -223,6 +324,7 @@ class TableSession {
     }
     if (key == kKeyIns) {
       if (insertPending_) return Step::kShowHints;
+      if (OnEntryRow()) return RefuseWith(TONARK_SJIS("行の挿入･削除は測定値の行でできます."));
       SetCursor(row_, window_.left);
       // A full table has a measured point in its last row; inserting would
       // push it out.
@@ -271,6 +373,7 @@ class TableSession {
 
   Step Commit(const std::string& cellText, int key) {
     const int line = CurrentLine();
+    KeepValueBeforeRefusal(line);
     std::string& text = lines_[Slot(line)];
     text.replace(static_cast<std::size_t>(Cell().first - 1), cellText.size(), cellText);
     const CellCheck check = ValidateCell(cellText, column_);
@@ -360,6 +463,8 @@ class TableSession {
   bool conversionError_ = false;
   bool densitometerMode_ = false;
   int changed_ = 0;
+  // The text of the cell before a refused value replaced it in its line.
+  std::string valueBeforeRefusal_;
 };
 
 }  // namespace

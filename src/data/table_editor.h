@@ -38,7 +38,8 @@ void BuildTableLines(PointColumn exposures, PointColumn densities, int pointCoun
 
 // The typed text of a cell as a value within the cell's limits. Clears the
 // message row; a value beyond the limits is named there in red with a
-// 1500 ms beep. error 1 on any failure.
+// 1500 ms beep, a text that is no number in red without a beep (the caller
+// gives its short one). error 1 on any failure.
 struct CellCheck {
   double value = 0.0;
   int error = 0;

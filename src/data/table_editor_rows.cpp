@@ -76,6 +76,8 @@ CellCheck ValidateCell(std::string_view text, int columnIndex) {
   CellCheck check;
   check.value = TextToNumber(text);
   if (check.value == kFailureMarker) {
+    // The caller's short beep goes with it; the words say why.
+    PutText(kMessageRow, 1, TONARK_SJIS("数値として読めません."), kRed, 0);
     check.error = 1;
     return check;
   }

@@ -17,12 +17,17 @@
 
 #include "format/text.h"
 #include "dataset/data_set.h"
+#include "dataset/settings_record.h"
 
 namespace tonark {
 
 inline constexpr int kDataFileRecords = 66;
 inline constexpr std::size_t kDataFileBytes = 1837;
 inline constexpr int kDataPathBytes = 50;
+// A data file is 1837 bytes (more with long lines or extra columns); both
+// readers, the menu's and the batch command's, refuse anything larger than
+// this, so a file loads in the one exactly when it loads in the other.
+inline constexpr std::size_t kMaxDataFileBytes = 64 * 1024;
 
 enum class DataFileError {
   kNone,
@@ -33,6 +38,7 @@ enum class DataFileError {
   kPointCountOutOfRange,  // pointCount outside 0..50
   kFitStatusOutOfRange,   // fitStatus outside 0..2
   kCannotWrite,           // the file or its directory cannot be written
+  kTooLarge,              // larger than kMaxDataFileBytes: not a data file
 };
 
 struct DataFileResult {
@@ -54,9 +60,10 @@ std::string FormatDataFile(const DataSet& data);
 DataFileResult ParseDataFile(std::string_view bytes, DataSet& data);
 
 // Divides a path at its last ':' or '\': the directory keeps that character,
-// the name is the rest, cut to 12 bytes. Returns 1 (nothing changed) for an
-// empty path, an empty name, or a directory longer than its 40-byte setting;
+// the name is the rest. Returns 1 (nothing changed) for an empty path, an
+// empty name, a name longer than the 12 bytes of fileName (the name kept
+// must be the file's whole name) or a directory longer than its setting;
 // else 0.
-int SplitPath(std::string_view path, FixedText<40>& directory, FileName& name);
+int SplitPath(std::string_view path, FixedText<kDataDirectoryBytes>& directory, FileName& name);
 
 }  // namespace tonark

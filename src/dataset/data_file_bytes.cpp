@@ -134,6 +134,7 @@ std::string DescribeDataFileResult(const DataFileResult& result) {
     case DataFileError::kPointCountOutOfRange: return "the point count is outside 0..50" + where;
     case DataFileError::kFitStatusOutOfRange: return "the fit status is outside 0..2" + where;
     case DataFileError::kCannotWrite: return "cannot be written";
+    case DataFileError::kTooLarge: return "is larger than a data file can be (64 KiB)";
   }
   return "unknown error";
 }

@@ -3,7 +3,7 @@
 
 namespace tonark {
 
-int SplitPath(std::string_view path, FixedText<40>& directory, FileName& name) {
+int SplitPath(std::string_view path, FixedText<kDataDirectoryBytes>& directory, FileName& name) {
   path = path.substr(0, static_cast<std::size_t>(TrimmedLength(path)));
   // Only single-byte characters can divide: the trail byte of a kanji may be
   // 0x5C, the same byte as '\'.
@@ -20,7 +20,10 @@ int SplitPath(std::string_view path, FixedText<40>& directory, FileName& name) {
   std::string_view file = path.substr(nameStart);
   // A directory that does not fit its setting would send the next save
   // somewhere else.
-  if (file.empty() || folder.size() > directory.size()) return 1;
+  if (file.empty() || file.size() > static_cast<std::size_t>(kFileNameBytes) ||
+      folder.size() > directory.size()) {
+    return 1;
+  }
   directory.Assign(folder);
   name.Assign(file);
   return 0;

@@ -29,6 +29,17 @@ struct FileName {
   friend bool operator==(const FileName&, const FileName&) = default;
 };
 
+// True when the data hold work that no load or save has taken: marked
+// modified, and holding pairs, a memo, a fog density or parameters (the
+// empty data set of the start is marked modified too, but holds nothing).
+inline bool HoldsUnsavedWork(int modified, int pointCount, const Memo& memo, double fogDensity,
+                             const ModelParameters& parameters) {
+  if (modified == 0) return false;
+  bool memoWritten = false;
+  for (const MemoLine& line : memo) memoWritten = memoWritten || !line.trimmed().empty();
+  return pointCount > 0 || memoWritten || fogDensity != 0.0 || parameters.Computed();
+}
+
 struct DataSet {
   std::array<double, kMaxPairs> exposures{};  // relative exposures, never logarithms
   std::array<double, kMaxPairs> densities{};
@@ -43,6 +54,9 @@ struct DataSet {
   // Derived states, tested the same way everywhere.
   bool ParametersComputed() const { return parameters.amplitude != 0.0; }
   bool ParametersOnly() const { return exposures[0] == 0.0; }
+  bool UnsavedWork() const {
+    return HoldsUnsavedWork(modified, pointCount, memo, fogDensity, parameters);
+  }
 
   // The start-up state of every field but the file name.
   void Reset() {

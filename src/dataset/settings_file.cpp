@@ -43,8 +43,8 @@ class LineReader {
     if (value) field = static_cast<int>(*value);
   }
   void Text(FixedText<kDataDirectoryBytes>& field) {
-    std::optional<std::string> value = Next(kDataDirectoryBytes, [](const std::string& text) {
-      return std::optional<std::string>(ReadText(text, kDataDirectoryBytes));
+    std::optional<std::string> value = Next(kDataDirectoryFileBytes, [](const std::string& text) {
+      return std::optional<std::string>(ReadText(text, kDataDirectoryFileBytes));
     });
     if (value) field.Assign(*value);
   }
@@ -101,7 +101,14 @@ std::string FormatSettingsFile(const SettingsRecord& settings) {
   AppendReal(out, settings.averageGradientDensity1);
   AppendReal(out, settings.averageGradientDensity2);
   AppendReal(out, settings.sensitivityDensity);
-  out += WriteText(settings.dataDirectory.view(), kDataDirectoryBytes);
+  // A folder longer than the file's field is not cut into another folder's
+  // name: the field stays blank, which means the current directory.
+  const std::string_view directory = settings.dataDirectory.trimmed();
+  out += WriteText(PadText(directory.size() <= static_cast<std::size_t>(kDataDirectoryFileBytes)
+                               ? directory
+                               : std::string_view(),
+                           kDataDirectoryFileBytes),
+                   kDataDirectoryFileBytes);
   out += kLineEnd;
   AppendInteger(out, settings.paperSize);
   AppendReal(out, settings.characterSize);

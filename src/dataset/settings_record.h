@@ -7,7 +7,10 @@
 
 namespace tonark {
 
-inline constexpr int kDataDirectoryBytes = 40;
+// The data directory in memory holds whatever folder a typed path of the
+// 50-byte path field names; TONARK.DEF keeps it in a 40-byte field.
+inline constexpr int kDataDirectoryBytes = 50;
+inline constexpr int kDataDirectoryFileBytes = 40;
 
 struct SerialPortSettings {
   int channel = 1;  // 1 to 3

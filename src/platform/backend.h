@@ -18,9 +18,10 @@
 //   means the program waits for the user: it may block for a short while
 //   (about 10 ms at most) when nothing is there.
 // - Returning kEnded from CollectInput says that no input will ever come
-//   again (key script used up, window closed). The machine then ends the
-//   program through InputEnded (keyboard.h); it does not call CollectInput
-//   again.
+//   again (key script used up). The machine then ends the program through
+//   InputEnded (keyboard.h); it does not call CollectInput again. The
+//   window's close button is not an end of input but a kClose event: the
+//   program asks what to do with unsaved work (keyboard.h, closeRequest).
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,7 @@ struct KeyEvent {
     kModifiers,  // only the modifier state changed
     kMouseMove,  // mouse moved by (dx, dy) mickeys, dy counted downwards
     kMouseButton,  // mouse buttons now: code bit 1 left, bit 2 right
+    kClose,        // the window's close button (the program decides what it means)
   };
   Kind kind = Kind::kPress;
   int shift = 0;  // modifiers held with this event: kModShift | kModCtrl
@@ -55,6 +57,7 @@ struct KeyEvent {
   static KeyEvent Text(std::string bytes, int shift = 0) {
     return {Kind::kText, shift, 0, std::move(bytes), 0, 0};
   }
+  static KeyEvent Close() { return {Kind::kClose, 0, 0, {}, 0, 0}; }
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 

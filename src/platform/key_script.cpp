@@ -83,6 +83,11 @@ std::string ParseBraces(std::string_view inner, std::vector<KeyScriptStep>& step
     steps.push_back(step);
     return "";
   }
+  if (words[0] == "CLOSE" && words.size() == 1) {
+    step.kind = KeyScriptStep::Kind::kClose;
+    steps.push_back(step);
+    return "";
+  }
   step.kind = KeyScriptStep::Kind::kKey;
   if (words[0] == "HOLD") {
     if (words.size() != 3) return "HOLD needs a key and a number of polls";
@@ -219,6 +224,9 @@ KeyScriptPlayer::Poll KeyScriptPlayer::Next(InputNeed need, std::vector<KeyEvent
       break;
     case KeyScriptStep::Kind::kWait:
       poll.wait_ms = step.wait_ms;
+      break;
+    case KeyScriptStep::Kind::kClose:
+      events.push_back(KeyEvent::Close());
       break;
   }
   return poll;

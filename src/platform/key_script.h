@@ -7,6 +7,7 @@
 //   {DOWN*5}            the key five times
 //   {HOLD RIGHT 20}     the key held for the next 20 polls of the keyboard
 //   {WAIT 200}          200 ms of the clock pass
+//   {CLOSE}             the window's close button
 //   {{}                 a literal "{"
 // Both back ends play scripts through KeyScriptPlayer, so a script drives
 // the window exactly as it drives the headless runner.
@@ -22,7 +23,7 @@
 namespace tonark {
 
 struct KeyScriptStep {
-  enum class Kind : std::uint8_t { kText, kKey, kWait };
+  enum class Kind : std::uint8_t { kText, kKey, kWait, kClose };
   Kind kind = Kind::kText;
   std::string bytes;  // kText: one character in Shift-JIS
   int code = 0;       // kKey: special key code

@@ -127,6 +127,17 @@ bool TakeKey(int shift, KeyRead& result) {
   return false;
 }
 
+// A press of the window's close button, handled where the program waits
+// for the user: the program's hook decides, and ends the program by
+// throwing InputEnded; without a hook the program ends at once.
+void HandleCloseRequest() {
+  KeyboardState& keys = Keys();
+  if (keys.closeRequests == 0) return;
+  keys.closeRequests = 0;
+  if (!Machine().hooks.closeRequest) throw InputEnded();
+  Machine().hooks.closeRequest();
+}
+
 }  // namespace
 
 KeyRead ReadKey() {
@@ -139,6 +150,11 @@ KeyRead ReadKey() {
   KeyRead result;
   for (;;) {
     machine::Pump(keys.typeAhead.empty() ? InputNeed::kIdle : InputNeed::kSample);
+    if (keys.closeRequests > 0) {
+      SetMouseForReading(false);
+      HandleCloseRequest();
+      SetMouseForReading(true);
+    }
     // SHIFT wins over CTRL here.
     int shift = (keys.modifiers & kModShift) ? 1 : (keys.modifiers & kModCtrl) ? 2 : 0;
     if (TakeKey(shift, result)) break;
@@ -151,6 +167,7 @@ KeyRead ReadKey() {
 KeyPoll PollKeys() {
   ReleaseWait();
   machine::Pump(InputNeed::kIdle);
+  HandleCloseRequest();
   KeyboardState& keys = Keys();
   KeyPoll result;
   // Both modifiers held count as none here.
@@ -226,6 +243,9 @@ void ApplyEvent(const KeyEvent& event) {
     }
     case KeyEvent::Kind::kModifiers:
       keys.modifiers = event.shift;
+      break;
+    case KeyEvent::Kind::kClose:
+      ++keys.closeRequests;
       break;
     case KeyEvent::Kind::kMouseMove: {
       MouseState& mouse = m.mouse;

@@ -179,6 +179,7 @@ struct KeyboardState {
   int modifiers = 0;      // kModShift | kModCtrl held now
   int lastCode = 0;       // last code returned by ReadKey or PollKeys
   bool trailPending = false;
+  int closeRequests = 0;  // presses of the window's close button not yet handled
   bool HeldKey(int code) const { return held.test(static_cast<std::size_t>((code >> 8) & 0x7F)); }
 };
 
@@ -209,6 +210,10 @@ struct MachineHooks {
   std::function<void(std::string_view text, int lineEnd)> printerText;
   // HardCopy: print the screen.
   std::function<void()> hardCopy;
+  // The window's close button, seen where the program waits for a key. The
+  // program asks about unsaved work there and throws InputEnded to end;
+  // without a hook a close ends the program at once.
+  std::function<void()> closeRequest;
 };
 
 struct MachineState {

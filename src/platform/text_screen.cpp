@@ -289,4 +289,23 @@ void ScrollWindow(int dir) {
   if (dir == 2) machine::ScrollDown(t.windowTop, t.windowBottom, t.windowLeft, t.windowRight);
 }
 
+SavedTextRow SaveTextRow(int row) {
+  SavedTextRow saved;
+  saved.row = std::clamp(Low16(row), 1, kMaxTextRows);
+  const TextState& t = Text();
+  saved.cells = t.plane.cells[static_cast<std::size_t>(saved.row - 1)];
+  saved.cursorRow = t.cursorRow + 1;
+  saved.cursorColumn = t.cursorColumn + 1;
+  return saved;
+}
+
+void RestoreTextRow(const SavedTextRow& saved) {
+  if (saved.row < 1 || saved.row > kMaxTextRows) return;
+  TextState& t = Text();
+  t.plane.cells[static_cast<std::size_t>(saved.row - 1)] = saved.cells;
+  t.cursorRow = saved.cursorRow - 1;
+  t.cursorColumn = saved.cursorColumn - 1;
+  machine::MarkChanged();
+}
+
 }  // namespace tonark

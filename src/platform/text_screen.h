@@ -4,6 +4,7 @@
 // and are written in their whole declared length.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -85,5 +86,16 @@ void SetAttributeArea(int row1, int row2, int col1, int col2, int underline, int
 
 // dir 1 moves the window's rows up one, 2 down one; the cursor stays.
 void ScrollWindow(int dir);
+
+// One row's cells with the cursor, kept while a passing message or a
+// question stands on the row, and put back afterwards.
+struct SavedTextRow {
+  int row = 0;
+  std::array<TextCell, kTextColumns> cells{};
+  int cursorRow = 1;
+  int cursorColumn = 1;
+};
+SavedTextRow SaveTextRow(int row);
+void RestoreTextRow(const SavedTextRow& saved);
 
 }  // namespace tonark

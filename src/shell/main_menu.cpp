@@ -3,6 +3,7 @@
 
 #include "format/sjis.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_device.h"
 #include "plotdev/plot_state.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kMenuFirstRow = 3;
 constexpr int kMenuLastRow = 13;
+constexpr int kUnsavedNoticeColumn = 14;
 
 // After a work function: the file name on the status line, text and plot
 // output back on the screen.
@@ -27,15 +29,29 @@ void AfterWorkFunction(const MainProgram& program) {
   SelectPlotDevice(kPlotScreen);
 }
 
+const std::string& UnsavedNotice() { return TONARK_SJIS("  記録していないデータがあります"); }
+
 }  // namespace
 
-int ConfirmExit() {
+ExitQuestionState& ExitQuestion() {
+  static ExitQuestionState state;
+  return state;
+}
+
+int ConfirmExit(bool unsavedWork) {
   int rows = GetTextRows();
   if (rows == 0) rows = 25;
+  // A window close while this question stands ends the program at once.
+  struct Shown {
+    Shown() { ExitQuestion().shown = true; }
+    ~Shown() { ExitQuestion().shown = false; }
+  } shown;
   for (;;) {
     SetOutputDevice(kOutputScreen);
     PutText(rows, 1, TONARK_SJIS(" 終了"), kWhite, 0);
-    int answer = AskYesNo(rows, 6, 'Y');
+    // Unsaved work turns the preset answer to NO, and says why.
+    if (unsavedWork) PutText(rows, kUnsavedNoticeColumn, UnsavedNotice(), kYellow, 0);
+    int answer = AskYesNo(rows, 6, unsavedWork ? 'N' : 'Y');
     PutText(rows, 1, std::string(79, ' '), kWhite, 0);
     if (answer == 'Y') {
       ShowCursor(1);
@@ -43,8 +59,29 @@ int ConfirmExit() {
       return 0;
     }
     if (answer == 'N') return 1;
-    // ESC on NO, or a lower-case letter: ask again with YES highlighted.
+    // ESC on NO, or a lower-case letter: ask again.
   }
+}
+
+void AskOnWindowClose(const MainProgram& program) {
+  if (ExitQuestion().shown || !program.dataSet.UnsavedWork()) throw InputEnded();
+  // The question stands on the bottom row over whatever dialogue is open;
+  // NO puts the row, the window, the colour and the cursor back as they were.
+  int rows = GetTextRows();
+  if (rows == 0) rows = 25;
+  const SavedTextRow row = SaveTextRow(rows);
+  const TextWindow window = GetTextWindow();
+  const TextColour colour = GetTextColour();
+  const bool cursorShown = Machine().text.cursorVisible;
+  const int device = GetOutputDevice();
+  SetTextWindow(1, rows, 1, kTextColumns);
+  PutText(rows, 1, std::string(kTextColumns, ' '), kWhite, 0);
+  if (ConfirmExit(true) == 0) throw InputEnded();
+  RestoreTextRow(row);
+  SetTextWindow(window.top, window.bottom, window.left, window.right);
+  SetTextColour(colour.colour, colour.attr);
+  ShowCursor(cursorShown ? 1 : 0);
+  SetOutputDevice(device);
 }
 
 int RunMainMenu(MainProgram& program) {
@@ -64,7 +101,7 @@ int RunMainMenu(MainProgram& program) {
         // The selector brings back the item highlighted when HELP was pressed.
         ShowHelp(program.helpPath.view(), kHelpMainMenu);
       } else if (selection == kExitItem) {
-        program.exitAnswer = ConfirmExit();
+        program.exitAnswer = ConfirmExit(program.dataSet.UnsavedWork());
         if (program.exitAnswer == 0) return 0;
       } else {
         if (selection >= 1 && selection <= 10) {

@@ -8,6 +8,7 @@
 #include "format/edit_descriptor.h"
 #include "format/sjis.h"
 #include "platform/dos/dos_services.h"
+#include "platform/machine.h"
 #include "plotdev/plot_setup.h"
 #include "settings/settings_file_io.h"
 #include "ui/help_viewer.h"
@@ -75,6 +76,13 @@ void StartMainProgram(MainProgram& program) {
 
 int RunMainProgram() {
   MainProgram program;
+  // The close button asks about this program's data for as long as it runs.
+  struct CloseHook {
+    explicit CloseHook(const MainProgram& p) {
+      Machine().hooks.closeRequest = [&p] { AskOnWindowClose(p); };
+    }
+    ~CloseHook() { Machine().hooks.closeRequest = nullptr; }
+  } hook(program);
   StartMainProgram(program);
   return RunMainMenu(program);
 }

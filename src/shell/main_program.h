@@ -51,8 +51,19 @@ void ShowTitleAndResetData(DataSet& dataSet);
 // The menu loop; returns the exit status when the user ends the program.
 int RunMainMenu(MainProgram& program);
 // "終了 [YES/NO]" on the bottom row: 0 when the program is to end, 1 when
-// the user declines.
-int ConfirmExit();
+// the user declines. With unsaved work NO is preset and a notice says why.
+int ConfirmExit(bool unsavedWork);
+
+// The window's close button (hooked into the machine while the program
+// runs): without unsaved work, or while the exit question stands (a second
+// close), the program ends at once; otherwise the exit question is asked
+// over the dialogue that is open, which goes on after NO.
+void AskOnWindowClose(const MainProgram& program);
+
+struct ExitQuestionState {
+  bool shown = false;  // the exit question stands on the bottom row
+};
+ExitQuestionState& ExitQuestion();
 
 // The whole interactive program on the back end in force; returns its exit
 // status.

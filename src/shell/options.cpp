@@ -20,8 +20,8 @@ bool ParseNumber(std::string_view text, long& value) {
 // Options that take a value, as "--name VALUE" or "--name=VALUE".
 bool TakesValue(std::string_view name) {
   for (std::string_view known :
-       {"--keys", "--dump", "--png", "--scale", "--home", "--drive", "--com", "--printer",
-        "--printer-timeout"}) {
+       {"--keys", "--dump", "--png", "--trace", "--scale", "--home", "--drive", "--com",
+        "--printer", "--printer-timeout"}) {
     if (name == known) return true;
   }
   return false;
@@ -101,6 +101,8 @@ class Parser {
       o.dumpFile = value;
     } else if (name == "--png") {
       o.pngFile = value;
+    } else if (name == "--trace") {
+      o.traceFile = value;
     } else if (name == "--home") {
       o.home = value;
     } else if (name == "--printer") {
@@ -256,6 +258,7 @@ Options:
   --keys FILE         type the keys of a key script, then end
   --dump FILE         write the screen as text (UTF-8) when the program ends
   --png FILE          write a picture of the screen when the program ends
+  --trace FILE        write the text of every screen shown, in order (for tests)
   --scale N           window scale, 1-8 (default 2)
   --home DIR          the program's home, drive A: (default $TONARK_HOME, else
                       $XDG_DATA_HOME/tonark or ~/.local/share/tonark); it holds
@@ -283,6 +286,8 @@ Keys of the window:
   PageDown ROLL UP    PageUp ROLL DOWN    arrows     Home CLR
   F1 or End HELP      F12 or Print COPY   Pause STOP
   Shift gives SHIFT, Ctrl gives CTRL.
+  Closing the window asks first when the data hold unsaved changes; a second
+  close while the question stands ends at once.
 )";
 }
 

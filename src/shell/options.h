@@ -37,6 +37,7 @@ struct ProgramOptions {
   std::string keysFile;   // --keys: key script
   std::string dumpFile;   // --dump: text dump of the screen at the end
   std::string pngFile;    // --png: picture of the screen at the end
+  std::string traceFile;  // --trace: text dump of every screen shown, in order
   int scale = 2;          // --scale: window scale
   std::string home;       // --home: the program's home (drive A:); "" = default
   std::vector<std::string> drives;  // --drive D=DIR, E=DIR, ...: host folders from D: on

@@ -12,6 +12,7 @@
 #include "plot/axes.h"
 #include "plot/plot_menu.h"
 #include "plotdev/plot_state.h"
+#include "shell/main_program.h"
 #include "shell/work_functions.h"
 #include "ui/ui_state.h"
 
@@ -34,6 +35,7 @@ void ResetProgramState() {
   ResetAxesState();
   ResetPlotMenuState();
   ResetWorkFunctions();
+  ExitQuestion() = ExitQuestionState{};
 }
 
 }  // namespace tonark

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "format/sjis.h"
 #include "format/text.h"
 #include "platform/field_key.h"
 #include "platform/hard_copy_hook.h"
@@ -13,6 +14,8 @@
 #include "platform/machine.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
+#include "plotdev/plot_state.h"
+#include "ui/ui_state.h"
 
 namespace tonark {
 namespace {
@@ -24,7 +27,20 @@ constexpr int kMaxFieldWidth = 256;
 constexpr std::string_view kIntegerCharacters = "+-0123456789";
 constexpr std::string_view kRealCharacters = "+-0123456789E.e";
 constexpr std::string_view kFileNameCharacters =
-    "1234567890-^\\QWERTYUIOP@ASDFGHJKL:ZXCVBNM.!#$%&()_{}";
+    "1234567890-^\\QWERTYUIOP@ASDFGHJKL:ZXCVBNM.!#$%&()_{}~";
+
+bool IsNumberKind(int k) { return k == kFieldInteger || k == kFieldReal; }
+
+// Why a typed character was refused, in the words the message row shows.
+const std::string& RefusalMessage(int k, bool full) {
+  if (full) return TONARK_SJIS("これ以上入力できません.");
+  switch (k) {
+    case kFieldInteger: return TONARK_SJIS("数字と + - のみ入力できます.");
+    case kFieldReal: return TONARK_SJIS("数字と + - . E のみ入力できます.");
+    case kFieldFileName: return TONARK_SJIS("ファイル名に使えない文字です.");
+    default: return TONARK_SJIS("半角の英数字と記号のみ入力できます.");
+  }
+}
 
 bool LeavesField(int code) {
   switch (code) {
@@ -118,6 +134,7 @@ class FieldSession {
       Draw();
       key = carried ? *carried : ReadKey();
       carried.reset();
+      EndPassingMessage();
       if (key.kind == kKindSpecial) {
         if (HandleSpecialKey(key)) break;
       } else if (k_ >= kFieldInteger && k_ <= kFieldAscii) {
@@ -127,7 +144,7 @@ class FieldSession {
       }
     }
 
-    FieldExit exit{key.code, key.shift};
+    FieldExit exit{key.code, key.shift, state_.changed};
     if (key.code == kKeyRet) {
       if (state_.changed == 0) exit.key = -kKeyRet;
       if (state_.length == 0) exit.key = 0;
@@ -148,7 +165,11 @@ class FieldSession {
     if (key.code == kKeyStop) return false;
     if (HardCopyOnCopy(key.code)) return false;
     if (key.shift == 1) return LeavesFieldWithShift(key.code);
-    if (key.shift == 0) EditFieldKey(key.code, field_, state_);
+    if (key.shift == 0) {
+      EditFieldKey(key.code, field_, state_);
+      // A cursor or editing key means the old text is to be corrected.
+      untouched_ = false;
+    }
     return false;  // with CTRL: ignored
   }
   char& At(int position) { return field_[static_cast<std::size_t>(position - 1)]; }
@@ -164,16 +185,30 @@ class FieldSession {
 
   // A refused lead byte takes its trail byte with it, so that the trail
   // byte is not typed as a character of its own.
-  void Refuse(const KeyRead& key) {
+  void Refuse(const KeyRead& key, bool full) {
     if (key.kind == kKindLead) ReadKey();
-    Beep(kRefusedKeyBeep_ms);
+    ShowPassingMessage(RefusalMessage(k_, full), kRefusedKeyBeep_ms);
+  }
+
+  // The first character typed into an untouched number replaces it.
+  void ReplaceUntouchedNumber() {
+    if (!untouched_ || !IsNumberKind(k_)) return;
+    std::fill(field_.begin(), field_.end(), ' ');
+    state_.length = 0;
+    state_.cursorIndex = 1;
   }
 
   void TypeSingleByte(const KeyRead& key) {
     int& cursor = state_.cursorIndex;
     const std::optional<char> c = AcceptedByte(k_, key.code);
-    if (!c || cursor > Width()) {
-      Refuse(key);
+    if (!c) {
+      Refuse(key, false);
+      return;
+    }
+    ReplaceUntouchedNumber();
+    untouched_ = false;
+    if (cursor > Width()) {
+      Refuse(key, true);
       return;
     }
     state_.changed = 1;
@@ -194,7 +229,7 @@ class FieldSession {
   std::optional<KeyRead> TypeFreeText(KeyRead key) {
     int& cursor = state_.cursorIndex;
     if (cursor > Width()) {
-      Refuse(key);
+      Refuse(key, true);
       return std::nullopt;
     }
     std::array<char, kMaxFieldWidth> copy{};
@@ -211,7 +246,7 @@ class FieldSession {
       // Half a character is no character: one that does not fit whole is
       // refused as a full field refuses a byte.
       if (cursor + n - 1 > Width()) {
-        Beep(kRefusedKeyBeep_ms);
+        ShowPassingMessage(RefusalMessage(k_, true), kRefusedKeyBeep_ms);
         break;
       }
       for (int i = 0; i < n; ++i) At(cursor++) = bytes[static_cast<std::size_t>(i)];
@@ -253,6 +288,7 @@ class FieldSession {
   int kind_;
   int k_;
   FieldEditState state_;
+  bool untouched_ = true;  // no key has edited the text yet
 };
 
 }  // namespace
@@ -261,6 +297,31 @@ int FieldKindClass(int kind) {
   const long long magnitude = std::llabs(static_cast<long long>(kind));
   return static_cast<int>(magnitude >= kFieldCursorAtStart ? magnitude - kFieldCursorAtStart
                                                            : magnitude);
+}
+
+void ShowPassingMessage(std::string_view text, int beep_ms) {
+  EndPassingMessage();
+  PassingMessage message;
+  message.before = SaveTextRow(kMessageRow);
+  PutText(kMessageRow, 1, std::string(kTextColumns, ' '), kWhite, 0);
+  PutText(kMessageRow, 1, text, kRed, 0);
+  SetCursor(message.before.cursorRow, message.before.cursorColumn);
+  message.shown = SaveTextRow(kMessageRow);
+  Ui().passingMessage = message;
+  Beep(beep_ms);
+}
+
+void EndPassingMessage() {
+  std::optional<PassingMessage>& message = Ui().passingMessage;
+  if (!message) return;
+  const SavedTextRow now = SaveTextRow(kMessageRow);
+  if (now.cells == message->shown.cells) {
+    SavedTextRow back = message->before;
+    back.cursorRow = now.cursorRow;
+    back.cursorColumn = now.cursorColumn;
+    RestoreTextRow(back);
+  }
+  message.reset();
 }
 
 FieldExit EditField(int row, int column, std::span<char> text, int width, int kind) {

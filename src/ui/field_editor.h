@@ -11,7 +11,8 @@ namespace tonark {
 
 // Field kinds: k = |kind| - 10 when |kind| >= 10, else |kind|.
 //   1 integer characters, 2 real-number characters (e stored as E),
-//   3 file-name characters (a-z typed as A-Z), 4 any byte 0x20..0x7E,
+//   3 file-name characters (a-z typed as A-Z; "~" too, so that an alias
+//   such as LONGNA~1.TNK can be typed), 4 any byte 0x20..0x7E,
 //   anything else free text (two-byte Shift-JIS characters included).
 // |kind| >= 10 starts the cursor at the first column instead of after the
 // text; kind < 0 shows the field in reverse video while it is edited.
@@ -31,12 +32,32 @@ struct FieldExit {
   // -RET when nothing was changed, and as 0 when the field is empty.
   int key = 0;
   int shift = 0;  // 0 none, 1 SHIFT, 2 CTRL, as read with the key
+  int changed = 0;  // 1 when a character was typed or deleted
 };
 
 // Edits text[0..width) at screen row/column (1-based) until a key with a
 // meaning outside the field. Draws only in the field's cells and the one
 // after them; restores the text window and colour it found.
+// In a number field (integer or real characters) the first character typed
+// before any editing key replaces the whole text, as in a spreadsheet; after
+// a cursor or editing key the text is edited in place. A refused character
+// beeps and names the reason on the message row until the next key.
 FieldExit EditField(int row, int column, std::span<char> text, int width, int kind);
+
+// A red message on the message row with a beep of beep_ms. It stands until
+// the next key read in a field, which puts the row back as it was (unless
+// something else has been written on the row meanwhile).
+void ShowPassingMessage(std::string_view text, int beep_ms);
+// Puts the row under a passing message back now.
+void EndPassingMessage();
+
+// What ESC, UP, DOWN and TAB do with a number typed into a numeric editor.
+enum class TypedOnLeave {
+  kDiscard,  // the value stays as it was (dialogues whose ESC cancels)
+  kCommit,   // the number is checked and stored as RET stores it, then the
+             // key acts; a refused number keeps the editor in the field, and
+             // ESC on the refused text puts the old value back and leaves
+};
 
 // The numeric editors: the value is shown through the descriptor ("(F6.3)",
 // "(I4)", "(1PE10.3)"), edited, checked and, on RET, replaced and shown in
@@ -45,12 +66,15 @@ FieldExit EditField(int row, int column, std::span<char> text, int width, int ki
 // number included, keeps them editing. RET on the untouched field returns
 // RET and keeps the value exactly as it was, not as its text rounds it.
 // `typed`, when given, tells whether RET stored a newly typed value.
+// With TypedOnLeave::kCommit, UP, DOWN and TAB store a typed value as RET
+// does and come back as themselves (TAB as DOWN); `typed` tells whether a
+// value was stored, whatever the key.
 int EditRealField(int row, int column, double& value, std::string_view descriptor,
-                  bool* typed = nullptr);
+                  bool* typed = nullptr, TypedOnLeave onLeave = TypedOnLeave::kDiscard);
 int EditSingleField(int row, int column, float& value, std::string_view descriptor,
-                    bool* typed = nullptr);
+                    bool* typed = nullptr, TypedOnLeave onLeave = TypedOnLeave::kDiscard);
 int EditIntegerField(int row, int column, std::int32_t& value, std::string_view descriptor,
-                     bool* typed = nullptr);
+                     bool* typed = nullptr, TypedOnLeave onLeave = TypedOnLeave::kDiscard);
 
 // Writes value through the descriptor, without trailing blanks, at
 // row/column in the given colour and attribute code.

@@ -7,6 +7,7 @@
 
 #include "ui/field_editor.h"
 #include "format/number_text.h"
+#include "format/sjis.h"
 #include "format/text.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -62,8 +63,16 @@ void FormatInto(NumberText& text, double value, std::string_view descriptor) {
   std::copy(formatted.begin(), formatted.end(), text.begin());
 }
 
+const std::string& RefusedNumberMessage(const NumberCheck& check) {
+  if (check.value == kFailureMarker) {
+    return TONARK_SJIS("数値として読めません.");
+  }
+  return TONARK_SJIS("この欄に入らない値です.");
+}
+
 template <typename T>
-int EditNumberField(int row, int column, T& value, std::string_view descriptor, bool* typed) {
+int EditNumberField(int row, int column, T& value, std::string_view descriptor, bool* typed,
+                    TypedOnLeave onLeave) {
   if (typed != nullptr) *typed = false;
   const FieldLayout layout = ParseEditDescriptor(descriptor);
   const int width = std::min(layout.width, static_cast<int>(kNumberTextLength));
@@ -77,8 +86,27 @@ int EditNumberField(int row, int column, T& value, std::string_view descriptor, 
             0);
     showsValue = true;
   };
+  // RET, and with kCommit a leaving key, on a typed or refused text: checks
+  // and stores it. False when it is refused (the field keeps it).
+  const auto store = [&]() -> bool {
+    const NumberCheck check = ValidateNumberText(text, layout.kind, descriptor);
+    showsValue = false;
+    if (check.error != 0) {
+      ShowPassingMessage(RefusedNumberMessage(check), kRefusedKeyBeep_ms);
+      return false;
+    }
+    if (!NumberTraits<T>::WithinLimits(check.value)) {
+      ShowPassingMessage(TONARK_SJIS("この欄に入らない値です."), kOutOfLimitsBeep_ms);
+      return false;
+    }
+    value = NumberTraits<T>::Store(check.value);
+    if (typed != nullptr) *typed = true;
+    showValue();
+    return true;
+  };
   for (;;) {
-    const int exitKey = EditField(row, column, text, width, layout.kind).key;
+    const FieldExit exit = EditField(row, column, text, width, layout.kind);
+    const int exitKey = exit.key;
     // RET on the untouched value keeps it exactly: the shown text may be
     // rounded to the descriptor (or asterisks), and passing through a
     // field must not change what it holds.
@@ -88,20 +116,20 @@ int EditNumberField(int row, int column, T& value, std::string_view descriptor, 
     }
     const int key = std::abs(exitKey);
     if (key == kKeyRet) {
-      const NumberCheck check = ValidateNumberText(text, layout.kind, descriptor);
-      showsValue = false;
-      if (check.error != 0) {
-        Beep(kRefusedKeyBeep_ms);
-        continue;
-      }
-      if (!NumberTraits<T>::WithinLimits(check.value)) {
-        Beep(kOutOfLimitsBeep_ms);
-        continue;
-      }
-      value = NumberTraits<T>::Store(check.value);
-      if (typed != nullptr) *typed = true;
-      showValue();
-      return kKeyRet;
+      if (store()) return kKeyRet;
+      continue;
+    }
+    const bool leaving = key == kKeyEsc || key == kKeyUp || key == kKeyDown || key == kKeyTab;
+    if (onLeave == TypedOnLeave::kCommit) {
+      // Any key takes what was typed; a leaving key also a refused text.
+      // An emptied field holds no value, as with RET: the old one stays.
+      const bool typedText =
+          TrimmedLength(std::string_view(text.data(), static_cast<std::size_t>(width))) > 0 &&
+          (exit.changed != 0 || (leaving && !showsValue));
+      // ESC on a refused text that was left as it stood: the old value
+      // comes back and the field is left.
+      const bool giveUp = key == kKeyEsc && !showsValue && exit.changed == 0;
+      if (typedText && !giveUp && !store()) continue;
     }
     // Anything else discards what was typed.
     showValue();
@@ -112,17 +140,19 @@ int EditNumberField(int row, int column, T& value, std::string_view descriptor, 
 
 }  // namespace
 
-int EditRealField(int row, int column, double& value, std::string_view descriptor, bool* typed) {
-  return EditNumberField(row, column, value, descriptor, typed);
+int EditRealField(int row, int column, double& value, std::string_view descriptor, bool* typed,
+                  TypedOnLeave onLeave) {
+  return EditNumberField(row, column, value, descriptor, typed, onLeave);
 }
 
-int EditSingleField(int row, int column, float& value, std::string_view descriptor, bool* typed) {
-  return EditNumberField(row, column, value, descriptor, typed);
+int EditSingleField(int row, int column, float& value, std::string_view descriptor, bool* typed,
+                    TypedOnLeave onLeave) {
+  return EditNumberField(row, column, value, descriptor, typed, onLeave);
 }
 
 int EditIntegerField(int row, int column, std::int32_t& value, std::string_view descriptor,
-                     bool* typed) {
-  return EditNumberField(row, column, value, descriptor, typed);
+                     bool* typed, TypedOnLeave onLeave) {
+  return EditNumberField(row, column, value, descriptor, typed, onLeave);
 }
 
 void ShowNumber(int row, int column, std::string_view descriptor, double value, int colour,

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
+
+#include "platform/text_screen.h"
 
 namespace tonark {
 
@@ -15,9 +18,18 @@ struct HelpIndex {
   bool complete = false;  // all 27 counts were read and the starts computed
 };
 
+// A message that stands on the message row until the next key: the row as
+// it was before, and the row with the message, so that the row is put back
+// only while nothing else has been written there since.
+struct PassingMessage {
+  SavedTextRow before;
+  SavedTextRow shown;
+};
+
 struct UiState {
   int rememberedMenuItem = 0;
   HelpIndex helpIndex;
+  std::optional<PassingMessage> passingMessage;
 };
 
 UiState& Ui();

@@ -1,5 +1,6 @@
 #include "data/memo.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 
 namespace tonark {
 namespace {
+
+using ::testing::StartsWith;
 
 class MemoTest : public testing::ProgramTest {
  protected:
@@ -62,20 +65,32 @@ TEST_F(MemoTest, NumbersAreStoredInTheirDescriptors) {
   EXPECT_DOUBLE_EQ(fog_, 0.12);
 }
 
-TEST_F(MemoTest, NumberLeftWithoutRetKeepsTheLine) {
+TEST_F(MemoTest, NumberIsStoredByEveryLeavingKeyAndKeptWhenPassedThrough) {
   memo_[3].Assign("abcd");  // not a number: shown as 0, kept unless replaced
-  ASSERT_TRUE(Form("{DOWN*3}{CLR}25{DOWN}{UP}{RET}{ESC}"));
+  ASSERT_TRUE(Form("{DOWN*3}{DOWN}{UP}{UP}{ESC}"));
   EXPECT_EQ(Line(3), "abcd" + std::string(36, ' '));
-  ASSERT_TRUE(Form("{DOWN*3}{CLR}0{RET}{ESC}"));
-  EXPECT_EQ(Line(3), " 0.0" + std::string(36, ' '));
+  ASSERT_TRUE(Form("{DOWN*3}25{DOWN}{ESC}"));
+  EXPECT_EQ(Line(3), "25.0" + std::string(36, ' '));
+  // A full field is replaced by the first key typed into it.
+  ASSERT_TRUE(Form("{DOWN*3}20{UP}{DOWN*2}120{TAB}{DOWN}.09{ESC}"));
+  EXPECT_EQ(Line(3), "20.0" + std::string(36, ' '));
+  EXPECT_EQ(Line(4), " 120" + std::string(36, ' '));
+  EXPECT_DOUBLE_EQ(fog_, 0.09);
+}
+
+TEST_F(MemoTest, RefusedNumberStaysUntilEscGivesItUp) {
+  ASSERT_TRUE(Form("{DOWN*3}25{RET}{UP}100{DOWN}{ESC}"));
+  EXPECT_EQ(Line(3), "25.0" + std::string(36, ' '));
+  EXPECT_EQ(key_, kKeyEsc);
+  EXPECT_THAT(Message(0), StartsWith("この欄に入らない値です."));
 }
 
 TEST_F(MemoTest, FieldOrderWrapsBothWays) {
   // UP on the first field reaches the comment; DOWN there wraps to the first.
-  ASSERT_TRUE(Form("{UP}note{DOWN}x{RET}{ESC}"));
+  ASSERT_TRUE(Form("{UP}note{DOWN}x{UP}{ESC}"));
   EXPECT_EQ(key_, kKeyEsc);
   EXPECT_EQ(Line(0), "x" + std::string(39, ' '));
-  EXPECT_EQ(Line(6), std::string(40, ' '));  // left with DOWN: not stored
+  EXPECT_EQ(Line(6), "note" + std::string(36, ' '));  // typed text goes with any key
 }
 
 TEST_F(MemoTest, RetOnTheLastLineEndsTheForm) {

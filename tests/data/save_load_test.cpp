@@ -26,7 +26,10 @@ class SaveLoadTest : public testing::FileDialogueTest {
     Keys(script);
     return Run([&] { SaveData(data_, directory_); });
   }
+  // Loads over data that were saved (unsaved data bring a question first,
+  // tested on its own).
   bool Load(std::string_view script) {
+    data_.modified = 0;
     Keys(script);
     return Run([&] { LoadData(data_, directory_); });
   }
@@ -102,7 +105,9 @@ TEST_F(SaveLoadTest, FailuresShowTheirMessageAndAskAgain) {
       {"folder{RET}{RET}{ESC}", "ディスク記録エラー発生."},      // a folder of that name
       {"c:\\nope\\x{RET}{ESC}", "ディスク記録エラー発生."},     // no such folder
       {"q:\\x{RET}{ESC}", "ディスク空容量不足です."},            // no such drive
-      {"c:{RET}{ESC}", "ディスク記録エラー発生."},  // C:.TNK would be a hidden file
+      {"c:{RET}{ESC}", "ファイル名は8文字､拡張子は3文字までです."},  // C:.TNK: no name
+      {"wedge-test-2026{RET}{ESC}", "ファイル名は8文字､拡張子は3文字までです."},
+      {"c:\\film.backup{RET}{ESC}", "ファイル名は8文字､拡張子は3文字までです."},
   };
   for (const Case& c : cases) {
     data_.modified = 1;
@@ -137,6 +142,7 @@ TEST_F(SaveLoadTest, APickedFileIsLoadedAndItsSummaryShown) {
   const DataSet stored = Sample("FILM-L");
   Write(Start("SAMPLE.TNK"), FormatDataFile(stored));
   ASSERT_TRUE(Load("{RET}"));
+  EXPECT_EQ(Beeps(), 0);
   DataSet expected = stored;
   expected.modified = 0;
   expected.fileName.Assign("SAMPLE.TNK");
@@ -150,6 +156,7 @@ TEST_F(SaveLoadTest, AFileThatIsNotDataIsRefusedAndTheBrowserComesBack) {
   Write(Start("BAD.TNK"), "not a data file");
   Write(Start("GOOD.TNK"), FormatDataFile(Sample("FILM-G")));
   data_.fileName.Assign("OLD.TNK");
+  data_.modified = 0;
   const DataSet before = data_;
   ASSERT_TRUE(Load("{RET}{ESC}"));
   EXPECT_THAT(Message(0), StartsWith("TONARKのデータではありません."));
@@ -160,6 +167,21 @@ TEST_F(SaveLoadTest, AFileThatIsNotDataIsRefusedAndTheBrowserComesBack) {
   ASSERT_TRUE(Load("{RET}{DOWN}{RET}"));
   EXPECT_EQ(data_.memo[1].trimmed(), "FILM-G");
   EXPECT_EQ(data_.fileName.view(), "GOOD.TNK    ");
+}
+
+// Unsaved data are not replaced without a question, NO preset: NO keeps
+// them and ends the dialogue, YES loads.
+TEST_F(SaveLoadTest, LoadOverUnsavedDataAsksFirst) {
+  Write(Start("SAMPLE.TNK"), FormatDataFile(Sample("FILM-L")));
+  for (const char* answer : {"{RET}", "N", "{ESC}{ESC}", "YY"}) {
+    data_ = Sample("FILM-S");
+    data_.modified = 1;
+    Keys(std::string("{RET}") + answer);
+    ASSERT_TRUE(Run([&] { LoadData(data_, directory_); })) << answer;
+    EXPECT_THAT(Row(20), StartsWith(" ")) << answer;  // the question is gone again
+    EXPECT_EQ(data_.memo[1].trimmed(), std::string(answer) == "YY" ? "FILM-L" : "FILM-S")
+        << answer;
+  }
 }
 
 TEST_F(SaveLoadTest, TheListPositionIsKeptAfterALoadAndResetAfterEsc) {

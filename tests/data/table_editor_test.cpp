@@ -1,5 +1,6 @@
 #include "data/table_editor.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +17,8 @@
 
 namespace tonark {
 namespace {
+
+using ::testing::StartsWith;
 
 class TableEditorTest : public testing::ProgramTest {
  protected:
@@ -117,19 +120,81 @@ INSTANTIATE_TEST_SUITE_P(
                                    "負の写真濃度は存在しません.", 2.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TableEditorTest, RejectedValueAllowsOnlyRetAndShiftDel) {
+// A refused value stays in its cell with its message whichever key tries to
+// leave; corrected it is stored, and ESC on it again brings back the value
+// the cell had and ends the table.
+TEST_F(TableEditorTest, RejectedValueStaysUntilCorrectedOrGivenUp) {
   NewSet(kExposureRatioRoot2);
-  ASSERT_TRUE(Table("6.5{RET}{DOWN}{TAB}{ESC}{CLR}1{RET}{ESC}"));
-  EXPECT_EQ(Beeps(), 5);  // message, refusal, DOWN, TAB, ESC refused
+  ASSERT_TRUE(Table("6.5{RET}{DOWN}{TAB}{ESC}"));
+  EXPECT_EQ(Beeps(), 6);  // message and refusal for RET, DOWN and TAB
+  EXPECT_THAT(Message(4), StartsWith("数値が大きすぎます."));
+  EXPECT_EQ(densities_[0], 0.0);
+  EXPECT_EQ(pointCount_, 0);
+  EXPECT_EQ(changed_, 0);
+
+  NewSet(kExposureRatioRoot2);
+  ASSERT_TRUE(Table("6.5{DOWN}1{DOWN}{ESC}"));
   EXPECT_DOUBLE_EQ(densities_[0], 1.0);
   EXPECT_EQ(pointCount_, 1);
+
+  for (const char* keys : {"7{ESC}{ESC}", "7{RET}{CLR}{DOWN}{UP}{ESC}", "{CLR}{DOWN}{UP}{ESC}"}) {
+    Points(3);
+    ASSERT_TRUE(Table(keys)) << keys;
+    EXPECT_DOUBLE_EQ(densities_[0], 0.1) << keys;
+    EXPECT_EQ(Cells(5, 45, 50), " 0.100") << keys;
+    EXPECT_EQ(changed_, 0) << keys;
+  }
 }
 
-TEST_F(TableEditorTest, NotANumberBeepsWithoutMessage) {
+// What is typed goes with a key that leaves the cell, as with RET, and the
+// key then does what it does; a density on the entry row makes a pair.
+TEST_F(TableEditorTest, LeavingKeysStoreWhatWasTyped) {
+  struct Case {
+    const char* keys;
+    int pointCount;
+    double density0;
+    double density1;
+  } cases[] = {
+      {"0.5{DOWN}0.6{ESC}", 3, 0.5, 0.6},
+      {"0.5{UP}{ESC}", 3, 0.5, 0.2},
+      {"0.5{TAB}{ESC}", 3, 0.5, 0.2},
+      {"{DOWN*3}0.9{ESC}", 4, 0.1, 0.2},
+      {"{DOWN*3}0.9{DOWN}{UP}{ESC}", 4, 0.1, 0.2},
+      {"{DOWN*3}0.9{S-LEFT}{ESC}", 4, 0.1, 0.2},
+  };
+  for (const Case& c : cases) {
+    Points(3);
+    ASSERT_TRUE(Table(c.keys)) << c.keys;
+    EXPECT_EQ(pointCount_, c.pointCount) << c.keys;
+    EXPECT_DOUBLE_EQ(densities_[0], c.density0) << c.keys;
+    EXPECT_DOUBLE_EQ(densities_[1], c.density1) << c.keys;
+    EXPECT_EQ(changed_, 1) << c.keys;
+  }
+  EXPECT_DOUBLE_EQ(densities_[3], 0.9);
+}
+
+TEST_F(TableEditorTest, NotANumberSaysSo) {
   NewSet(kExposureRatioRoot2);
   EXPECT_FALSE(Table("1-{RET}"));
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(Cells(5, 45, 50), "1-    ");
+  EXPECT_THAT(Row(20), StartsWith("数値として読めません."));
+}
+
+// The entry row holds no pair: SHIFT+DEL and SHIFT+INS there would move
+// the exposures generated for the rows below it, and the next densities
+// would pair with the wrong exposures. They are refused with a message.
+TEST_F(TableEditorTest, GeneratedExposuresStayWithTheirRows) {
+  Points(3);
+  ASSERT_TRUE(Table("{DOWN*3}{S-DEL}{S-INS}.4{RET}.5{RET}{ESC}"));
+  EXPECT_EQ(Beeps(), 2);
+  EXPECT_THAT(Message(0), StartsWith("行の挿入･削除は測定値の行でできます."));
+  EXPECT_EQ(pointCount_, 5);
+  EXPECT_DOUBLE_EQ(exposures_[3], 16.0);
+  EXPECT_DOUBLE_EQ(densities_[3], 0.4);
+  EXPECT_DOUBLE_EQ(exposures_[4], 32.0);
+  EXPECT_DOUBLE_EQ(densities_[4], 0.5);
+  EXPECT_DOUBLE_EQ(exposures_[5], 64.0);
 }
 
 TEST_F(TableEditorTest, ArrowsStayInsideTheFilledRows) {
@@ -180,11 +245,12 @@ TEST_F(TableEditorTest, LastRowTypedFillsTheTable) {
   EXPECT_EQ(pointCount_, 50);
 }
 
-TEST_F(TableEditorTest, RowOpenedOnTheLastEntryRowIsNoPoint) {
+TEST_F(TableEditorTest, NoRowIsOpenedOnTheEntryRow) {
   Points(49);
-  // Row 50 is the entry row: an exposure typed into a row opened there does
-  // not make a point of it.
+  // Row 50 is the entry row: no row is opened there, and an exposure typed
+  // there alone makes no point.
   ASSERT_TRUE(Table("{S-LEFT}{S-LEFT}{DOWN*49}{S-INS}3{RET}{ESC}"));
+  EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(pointCount_, 49);
   EXPECT_DOUBLE_EQ(exposures_[49], 3.0);
   // Opened above it, the row pushes the last point into row 50: the table

@@ -311,23 +311,28 @@ TEST(SplitPath, DividesAtTheLastColonOrBackslash) {
       {"SAMPLE.TNK", "", "SAMPLE.TNK  "},
       {"A:\\DATA.V2\\SAMPLE" + std::string(20, ' '), "A:\\DATA.V2\\", "SAMPLE      "},
       {"B:FOO.TNK", "B:", "FOO.TNK     "},
-      {"A:\\LONGERNAME12345.TNK", "A:\\", "LONGERNAME12"},  // the name is cut to 12 bytes
+      // A folder as long as the path field leaves room for.
+      {"A:\\" + std::string(44, 'D') + "\\X.TNK", "A:\\" + std::string(44, 'D') + "\\",
+       "X.TNK       "},
       // 0x5C as the trail byte of a kanji does not divide the path.
       {"C:\\" + ToSjis("表示") + ".TNK", "C:\\", ToSjis("表示") + ".TNK    "},
   };
   for (const Case& c : cases) {
-    FixedText<40> directory("unchanged");
+    FixedText<kDataDirectoryBytes> directory("unchanged");
     FileName name;
     EXPECT_EQ(SplitPath(c.path, directory, name), 0) << c.path;
-    EXPECT_EQ(directory.view(), PadText(c.directory, 40)) << c.path;
+    EXPECT_EQ(directory.view(), PadText(c.directory, kDataDirectoryBytes)) << c.path;
     EXPECT_EQ(name.view(), c.name) << c.path;
   }
 }
 
-TEST(SplitPath, RefusesAnEmptyNameOrATooLongDirectory) {
+TEST(SplitPath, RefusesAnEmptyOrTooLongNameOrATooLongDirectory) {
+  // A name longer than the 12 bytes kept would be remembered cut, and the
+  // next save would go to another file.
   for (std::string path : {std::string(50, ' '), std::string("A:\\DATA\\"),
-                           "A:\\" + std::string(38, 'D') + "\\X.TNK"}) {
-    FixedText<40> directory("unchanged");
+                           std::string("A:\\LONGERNAME12345.TNK"),
+                           "A:\\" + std::string(50, 'D') + "\\X.TNK"}) {
+    FixedText<kDataDirectoryBytes> directory("unchanged");
     FileName name;
     name.Assign("OLD.TNK");
     EXPECT_EQ(SplitPath(path, directory, name), 1) << path;

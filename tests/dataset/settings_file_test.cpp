@@ -55,6 +55,14 @@ TEST(SettingsFileFormat, WritesTheDefaultsByteForByte) {
   EXPECT_EQ(read.linesRead, 19);
 }
 
+// A save may make the data directory longer than the file's 40 columns; it
+// is written blank (the current directory), never cut into another folder.
+TEST(SettingsFileFormat, ADirectoryLongerThanItsFieldIsWrittenBlank) {
+  SettingsRecord settings;
+  settings.dataDirectory.Assign("C:\\" + std::string(42, 'D') + "\\");
+  EXPECT_EQ(FormatSettingsFile(settings), kDefaultFile);
+}
+
 TEST(SettingsFileFormat, RoundTripsEveryField) {
   std::string bytes = FormatSettingsFile(Changed());
   EXPECT_EQ(bytes.substr(0, 21), " 1.50\r\n 0.10\r\n 0.75\r\n");
@@ -125,9 +133,9 @@ TEST(SettingsFileParse, ReadsTheFieldsAsTheirEditDescriptorsDo) {
 
   std::string longDirectory = "C:\\" + std::string(37, 'X') + "TAIL";
   SettingsRead directory = ParseSettingsFile(WithLine(SettingsRecord{}, 4, longDirectory));
-  EXPECT_EQ(directory.settings.dataDirectory.view(), longDirectory.substr(0, 40));
+  EXPECT_EQ(directory.settings.dataDirectory.trimmed(), longDirectory.substr(0, 40));
   SettingsRead shortDirectory = ParseSettingsFile(WithLine(SettingsRecord{}, 4, "A:\\D\\"));
-  EXPECT_EQ(shortDirectory.settings.dataDirectory.view(), PadText("A:\\D\\", 40));
+  EXPECT_EQ(shortDirectory.settings.dataDirectory.trimmed(), "A:\\D\\");
 
   std::string lf = kDefaultFile;
   std::erase(lf, '\r');

@@ -45,6 +45,8 @@ TEST(KeyScriptTest, EveryConstruct) {
       {"{HOLD RIGHT 20}{HOLD S-LEFT 3}", {Key(kKeyRight, 0, 20), Key(kKeyLeft, kModShift, 3)}},
       {"{WAIT 200}{wait 0}", {WaitFor(200), WaitFor(0)}},
       {"{{}x}", {Text("{"), Text("x"), Text("}")}},
+      {"{CLOSE}{close}", {KeyScriptStep{KeyScriptStep::Kind::kClose, {}, 0, 0, 1, 0},
+                          KeyScriptStep{KeyScriptStep::Kind::kClose, {}, 0, 0, 1, 0}}},
       {"\t", {Key(kKeyTab)}},
       {"", {}},
   };

@@ -170,6 +170,23 @@ TEST_F(KeyboardTest, PollKeysTakesTheLeftButtonAsReturn) {
   EXPECT_FALSE(Machine().mouse.left);
 }
 
+// The window's close button reaches the program where it waits for a key:
+// its hook decides (and may go on reading keys); without a hook the
+// program ends at once.
+TEST_F(KeyboardTest, CloseButtonGoesToTheProgramsHook) {
+  Play("a{CLOSE}b");
+  EXPECT_EQ(Read(), (Key{kKindChar, 0, 'a'}));
+  EXPECT_THROW(ReadKey(), InputEnded);
+
+  int closes = 0;
+  Machine().hooks.closeRequest = [&closes] { ++closes; };
+  Play("a{CLOSE}b");
+  EXPECT_EQ(Read(), (Key{kKindChar, 0, 'a'}));
+  EXPECT_EQ(Read(), (Key{kKindChar, 0, 'b'}));
+  EXPECT_EQ(closes, 1);
+  Machine().hooks.closeRequest = nullptr;
+}
+
 TEST_F(KeyboardTest, WithoutABackEndWaitingForAKeyEndsTheInput) {
   SetBackend(nullptr);
   EXPECT_THROW(ReadKey(), InputEnded);

@@ -93,6 +93,25 @@ TEST_F(RunHeadlessTest, BadScriptOrFilesGiveStatusTwo) {
   EXPECT_EQ(RunHeadless(noPicture, EchoProgram), 2);  // no picture writer given
 }
 
+// The trace holds every screen shown, in order, also one that the program
+// changed again before the end.
+TEST_F(RunHeadlessTest, TraceHoldsEveryScreenInOrder) {
+  RunOptions o = Options("ab{ESC}");
+  o.traceFile = (dir_ / "trace.txt").string();
+  EXPECT_EQ(RunHeadless(o, EchoProgram), 7);
+  const std::string trace = Read(o.traceFile);
+  const std::size_t first = trace.find("@@ screen 1, 0 ms\n");
+  const std::size_t a = trace.find("\na " + std::string(78, ' ') + "\n");
+  const std::size_t ab = trace.find("\nab" + std::string(78, ' ') + "\n");
+  EXPECT_EQ(first, 0u);
+  EXPECT_NE(a, std::string::npos);
+  EXPECT_NE(ab, std::string::npos);
+  EXPECT_LT(a, ab);
+  RunOptions unwritable = Options("a");
+  unwritable.traceFile = (dir_ / "no-such-dir" / "trace.txt").string();
+  EXPECT_EQ(RunHeadless(unwritable, EchoProgram), 2);
+}
+
 TEST_F(RunHeadlessTest, PictureWriterGetsTheFinalScreen) {
   RunOptions o = Options("q");
   o.pngFile = (dir_ / "screen.png").string();

@@ -149,7 +149,7 @@ TEST(WindowInput, MouseAtTheWindowScaleAndWindowEvents) {
   SDL_Event window{};
   window.type = SDL_WINDOWEVENT;
   window.window.event = SDL_WINDOWEVENT_CLOSE;
-  EXPECT_EQ(input.Translate(window, events), SdlInput::Outcome::kClosed);
+  EXPECT_EQ(input.Translate(window, events), SdlInput::Outcome::kCloseButton);
   window.window.event = SDL_WINDOWEVENT_EXPOSED;
   EXPECT_EQ(input.Translate(window, events), SdlInput::Outcome::kExposed);
 }

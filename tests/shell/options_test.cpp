@@ -12,8 +12,8 @@ ParsedOptions Parse(std::vector<std::string> arguments) { return ParseCommandLin
 
 TEST(OptionsTest, PlatformOptionsAreTakenOutOfTheArgumentText) {
   ParsedOptions parsed = Parse({"--headless", "/3", "--keys", "k.txt", "--dump=out.txt", "/1",
-                                "--png", "o.png", "--scale", "3", "--home", "/h", "--printer",
-                                "|lp -o raw"});
+                                "--png", "o.png", "--trace", "t.txt", "--scale", "3", "--home",
+                                "/h", "--printer", "|lp -o raw"});
   ASSERT_TRUE(parsed.ok) << parsed.error;
   const ProgramOptions& o = parsed.options;
   EXPECT_EQ(o.argumentText, " /3 /1");
@@ -21,6 +21,7 @@ TEST(OptionsTest, PlatformOptionsAreTakenOutOfTheArgumentText) {
   EXPECT_EQ(o.keysFile, "k.txt");
   EXPECT_EQ(o.dumpFile, "out.txt");
   EXPECT_EQ(o.pngFile, "o.png");
+  EXPECT_EQ(o.traceFile, "t.txt");
   EXPECT_EQ(o.scale, 3);
   EXPECT_EQ(o.home, "/h");
   EXPECT_EQ(o.printer, "|lp -o raw");
@@ -91,7 +92,7 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
 
 TEST(OptionsTest, HelpNamesEveryOptionAndTheKeys) {
   std::string help = HelpText();
-  for (const char* word : {"--headless", "--keys", "--dump", "--png", "--scale", "--home",
+  for (const char* word : {"--headless", "--keys", "--dump", "--png", "--trace", "--scale", "--home",
                            "--drive", "--com", "--printer", "--help", "--version", "fit",
                            "report", "--json", "ROLL UP", "ROLL DOWN", "HELP", "COPY", "STOP",
                            "CLR", "TONARK.DEF", "TONARK.HLP"}) {

@@ -74,10 +74,68 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"InsertPushesKanjiOut", "{INS}xy{RET}", "a漢", 4, 15, "xya ", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FieldEditorTest, FullWidthNumberStartsAfterTheLastColumn) {
-  EXPECT_EQ(Edit("2{BS}7{RET}", " 1.500", 6, 2), " 1.507");
-  EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(exit_.key, kKeyRet);
+// A number field's first typed character replaces the old number, as in a
+// spreadsheet; after a cursor or editing key the old text is corrected in
+// place. Text fields keep overwriting from the cursor.
+TEST_F(FieldEditorTest, FirstKeyReplacesAnUntouchedNumber) {
+  struct Case {
+    const char* keys;
+    const char* initial;
+    int kind;
+    const char* expected;
+  } cases[] = {
+      {"0.5{RET}", " 1.230", -12, "0.5   "},     // cursor at the start (table cell)
+      {"2{RET}", " 1.500", 2, "2     "},         // full field, cursor after it
+      {"{BS}7{RET}", " 1.500", 2, " 1.507"},     // BS first: edited in place
+      {"{LEFT}{LEFT}9{RET}", " 1.500", 2, " 1.590"},
+      {"{INS}4{RET}", "12  ", 11, "412 "},        // INS first: pushed in
+      {"7{RET}", "12", 15, "72"},                 // free text: overwritten
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Edit(c.keys, c.initial, static_cast<int>(std::string(c.initial).size()), c.kind),
+              c.expected)
+        << c.keys << " on \"" << c.initial << "\"";
+    EXPECT_EQ(Beeps(), 0) << c.keys;
+    EXPECT_EQ(exit_.changed, 1) << c.keys;
+  }
+}
+
+// A refused key beeps and says why on the message row until the next key,
+// which puts the row back as it was.
+TEST_F(FieldEditorTest, RefusedKeyNamesTheReasonUntilTheNextKey) {
+  struct Case {
+    const char* keys;
+    const char* initial;
+    int width;
+    int kind;
+    const char* expected;
+    const char* message;
+  } cases[] = {
+      {",5{RET}", "1.230", 6, -12, "5     ", "数字と + - . E のみ入力できます."},
+      {"1.O5{RET}", "1.230", 6, -12, "1.5   ", "数字と + - . E のみ入力できます."},
+      {"1.2{RET}", "", 4, 1, "12  ", "数字と + - のみ入力できます."},
+      {"123{RET}", "", 2, 1, "12", "これ以上入力できません."},
+      {"a b{RET}", "", 4, 3, "AB  ", "ファイル名に使えない文字です."},
+      {"漢A{RET}", "", 4, 4, "A   ", "半角の英数字と記号のみ入力できます."},
+      {"abc漢{RET}", "", 4, 5, "abc ", "これ以上入力できません."},
+  };
+  for (const Case& c : cases) {
+    Keys(c.keys);
+    PutText(20, 1, "[ESC]", kWhite, 0);
+    text_ = ToSjis(c.initial);
+    text_.resize(static_cast<std::size_t>(c.width), ' ');
+    ASSERT_TRUE(Run([&] { exit_ = EditField(3, 10, text_, c.width, c.kind); })) << c.keys;
+    EXPECT_EQ(ToUtf8(text_), c.expected) << c.keys;
+    EXPECT_EQ(Beeps(), 1) << c.keys;
+    EXPECT_EQ(MessageAtLastBeep(), c.message) << c.keys;
+    EXPECT_EQ(Attr(20, 1).colour, kWhite) << c.keys;
+    EXPECT_EQ(Row(20).substr(0, 6), "[ESC] ") << c.keys;
+  }
+}
+
+TEST_F(FieldEditorTest, FileNamesTakeTheTildeOfAnAlias) {
+  EXPECT_EQ(Edit("longna~1.tnk{RET}", "", 12, 3), "LONGNA~1.TNK");
+  EXPECT_EQ(Beeps(), 0);
 }
 
 TEST_F(FieldEditorTest, ResultOfRet) {
@@ -165,6 +223,49 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"HelpKeepsEditing", "{CLR}7{HELP}{CLR}8{RET}", "(F6.3)", 1.5, 8.0, kKeyRet,
                  0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where the typed value is the user's data, a key that leaves the field
+// stores it as RET does; a refused number keeps the field with its message,
+// and ESC on it again brings the old value back.
+TEST_F(NumberFieldTest, LeavingKeysCommitWhereAsked) {
+  struct Case {
+    const char* keys;
+    double expected;
+    int key;
+    bool typed;
+    int beeps;
+  } cases[] = {
+      {"7{DOWN}", 7.0, kKeyDown, true, 0},
+      {"7{TAB}", 7.0, kKeyDown, true, 0},
+      {"7{UP}", 7.0, kKeyUp, true, 0},
+      {"7{ESC}", 7.0, kKeyEsc, true, 0},
+      {"{DOWN}", 1.5, kKeyDown, false, 0},
+      {"100{DOWN}{ESC}", 1.5, kKeyEsc, false, 1},     // refused, then given up
+      {"100{DOWN}{DOWN}{ESC}", 1.5, kKeyEsc, false, 2},  // still refused
+      {"100{ESC}5{ESC}", 5.0, kKeyEsc, true, 1},      // corrected, then stored
+      {"{CLR}{DOWN}", 1.5, kKeyDown, false, 0},        // emptied: no value, as with RET
+      {"100{DOWN}{CLR}{DOWN}", 1.5, kKeyDown, false, 1},
+      {"7{HELP}{ESC}", 7.0, kKeyEsc, true, 0},         // HELP keeps the field, and the 7
+  };
+  for (const Case& c : cases) {
+    Keys(c.keys);
+    double value = 1.5;
+    bool typed = false;
+    int key = 0;
+    ASSERT_TRUE(Run([&] {
+      key = EditRealField(5, 20, value, "(F4.1)", &typed, TypedOnLeave::kCommit);
+    })) << c.keys;
+    EXPECT_DOUBLE_EQ(value, c.expected) << c.keys;
+    EXPECT_EQ(key, c.key) << c.keys;
+    EXPECT_EQ(typed, c.typed) << c.keys;
+    EXPECT_EQ(Beeps(), c.beeps) << c.keys;
+    if (c.beeps > 0) {
+      EXPECT_EQ(Message(0).rfind("この欄に入らない値です.", 0), 0u) << c.keys;
+    }
+    EXPECT_EQ(Cells(5, 20, 23), c.expected == 7.0 ? " 7.0" : c.expected == 5.0 ? " 5.0" : " 1.5")
+        << c.keys;
+  }
+}
 
 TEST_F(NumberFieldTest, AcceptedValueIsShownInCanonicalForm) {
   Keys("{CLR}.25{RET}");

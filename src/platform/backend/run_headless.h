@@ -19,6 +19,9 @@ struct RunOptions {
   // Writes the picture of the screen as a PNG; returns false on failure.
   // Supplied by the window code (frame composition); without it --png fails.
   std::function<bool(const MachineState&, const std::string& path)> writePng;
+  // Every screen the program shows, in order, as text dumps (each after a
+  // line "@@ screen N, T ms"), if not empty.
+  std::string traceFile;
 };
 
 // Runs body (the program, returning its exit status) with `backend`

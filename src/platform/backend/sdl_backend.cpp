@@ -147,6 +147,8 @@ bool SdlBackend::Open(int scale, std::string& error) {
   loaded_ = true;
   Sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   Sdl().SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // The close button is the program's question, not a quit of its own.
+  Sdl().SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (Sdl().Init(SDL_INIT_VIDEO) != 0) {
     error = Sdl().GetError();
     return false;
@@ -284,6 +286,15 @@ void SdlBackend::PumpEvents() {
 
 void SdlBackend::Translate(const SDL_Event& event) {
   switch (input_.Translate(event, pending_)) {
+    case SdlInput::Outcome::kCloseButton:
+      // A scripted window takes its keys from the script alone; closing it
+      // ends the run. Otherwise the program decides (unsaved work).
+      if (script_) {
+        closed_ = true;
+      } else {
+        pending_.push_back(KeyEvent::Close());
+      }
+      break;
     case SdlInput::Outcome::kClosed:
       closed_ = true;
       break;

@@ -95,7 +95,7 @@ SdlInput::Outcome SdlInput::Translate(const SDL_Event& event, std::vector<KeyEve
     case SDL_QUIT:
       return Outcome::kClosed;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::kClosed;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::kCloseButton;
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return Outcome::kExposed;
       break;
     case SDL_KEYDOWN:

@@ -37,7 +37,8 @@ class SdlInput {
  public:
   enum class Outcome : std::uint8_t {
     kNone,     // nothing beyond the events appended
-    kClosed,   // the window was closed (or the program told to quit)
+    kCloseButton,  // the window's close button: the program asks about unsaved work
+    kClosed,       // the program was told to quit (a signal): it ends at once
     kExposed,  // the window must be drawn again
   };
 
