@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "model/characteristic_model.h"
 #include "model/measured_pairs.h"
@@ -64,6 +65,17 @@ double ExposureAtDensity(const ModelParameters& parameters, double targetDensity
   return found ? exposure : 0.0;
 }
 
+std::optional<double> ExposureReachingDensity(const ModelParameters& parameters,
+                                              double targetDensity, double lowExposure,
+                                              double highExposure) {
+  const double atLow = ModelDensity(lowExposure, parameters) - targetDensity;
+  const double atHigh = ModelDensity(highExposure, parameters) - targetDensity;
+  if (!std::isfinite(atLow) || !std::isfinite(atHigh) || atLow * atHigh > 0.0) return std::nullopt;
+  const double exposure = ExposureAtDensity(parameters, targetDensity, lowExposure, highExposure);
+  if (exposure == 0.0) return std::nullopt;
+  return exposure;
+}
+
 MaximumGradient FindMaximumGradient(const ModelParameters& parameters, double lowExposure,
                                     double highExposure) {
   // The thirds are taken in log exposure.
@@ -115,18 +127,22 @@ DerivedQuantities ComputeDerivedQuantities(std::span<const double> exposures, in
   const double floor = dLow + kReferenceFloorMargin;
 
   if (ds > floor && ds < dHigh) {
-    const double es = ExposureAtDensity(parameters, ds, low, high);
-    q.sensitivity = es == 0.0 ? 0.0 : 1.0 / es;
+    if (const std::optional<double> es = ExposureReachingDensity(parameters, ds, low, high)) {
+      q.sensitivity = 1.0 / *es;
+      q.sensitivityDefined = true;
+    }
   }
 
   if (da > floor && db > floor && da < dHigh && db < dHigh && da != db) {
-    const double ea = ExposureAtDensity(parameters, da, low, high);
-    const double eb = ExposureAtDensity(parameters, db, low, high);
-    // Two targets that end on the same exposure (neither crossed) have no
-    // log distance to divide by.
-    if (ea * eb != 0.0 && ea != eb) {
+    const std::optional<double> ea = ExposureReachingDensity(parameters, da, low, high);
+    const std::optional<double> eb = ExposureReachingDensity(parameters, db, low, high);
+    // Both densities must be reached within the measured exposures, at two
+    // exposures with a log distance to divide by.
+    if (ea && eb && *ea != *eb) {
       q.averageGradient = (references.averageGradientDensity2 - references.averageGradientDensity1) /
-                          std::log10(eb / ea);
+                          std::log10(*eb / *ea);
+      q.averageGradientDefined = std::isfinite(q.averageGradient);
+      if (!q.averageGradientDefined) q.averageGradient = 0.0;
     }
   }
 
@@ -147,8 +163,10 @@ DerivedQuantities ComputeReportQuantities(std::span<const double> exposures,
       ComputeDerivedQuantities(exposures, pointCount, parameters, fogDensity, references);
   const int n = UsablePairCount(exposures, densities, pointCount);
   if (n >= 1 && exposures[0] > 0.0 && exposures[static_cast<std::size_t>(n - 1)] > 0.0) {
-    q.exposureAtDensityOne =
-        ExposureAtDensity(parameters, 1.0, exposures[0], exposures[static_cast<std::size_t>(n - 1)]);
+    const std::optional<double> one = ExposureReachingDensity(
+        parameters, 1.0, exposures[0], exposures[static_cast<std::size_t>(n - 1)]);
+    q.exposureAtDensityOne = one.value_or(0.0);
+    q.exposureAtDensityOneDefined = one.has_value();
   }
   q.sumOfSquares = ResidualSumOfSquares(exposures, densities, n, parameters);
   const std::optional<double> deviation = StandardDeviation(q.sumOfSquares, n);

@@ -16,13 +16,20 @@ struct ReferenceDensities {
   double averageGradientDensity2 = 0.25;
 };
 
+// A figure that cannot be computed (the curve does not reach its density
+// within the measured exposures, say) is not a number: its flag is false and
+// its value 0.0, and every output shows it as such (asterisks, null), never
+// as the 0.0.
 struct DerivedQuantities {
   double dmin = 0.0;
   double dmax = 0.0;             // 3 A + DMIN
-  double averageGradient = 0.0;  // 0.0 when not computable
+  double averageGradient = 0.0;
+  bool averageGradientDefined = false;
   double maximumGradient = 0.0;  // largest magnitude, with its sign
-  double sensitivity = 0.0;      // 1 / exposure at the sensitivity density; 0.0 when not computable
+  double sensitivity = 0.0;      // 1 / exposure at the sensitivity density
+  bool sensitivityDefined = false;
   double exposureAtDensityOne = 0.0;
+  bool exposureAtDensityOneDefined = false;
   double sumOfSquares = 0.0;
   double standardDeviation = 0.0;
   // False when there are eight pairs or fewer (possible only with a hand-made
@@ -45,6 +52,13 @@ double ResidualSumOfSquares(std::span<const double> exposures, std::span<const d
 // reached. Without a crossing it ends at the upper end of the interval.
 double ExposureAtDensity(const ModelParameters& parameters, double targetDensity,
                          double lowExposure, double highExposure);
+
+// The exposure within [lowExposure, highExposure] at which the model reaches
+// targetDensity; nothing when the curve does not cross that density inside
+// the interval (or the bisection does not settle).
+std::optional<double> ExposureReachingDensity(const ModelParameters& parameters,
+                                              double targetDensity, double lowExposure,
+                                              double highExposure);
 
 // The steepest gradient: a sign change of the curvature is searched in each
 // third (in log exposure) of the interval, and of the three candidates the

@@ -97,12 +97,21 @@ ReportLine Result(const std::string& label, double value, int width, std::string
   return line;
 }
 
+// A figure that cannot be computed fills its field with asterisks, as a
+// field that cannot hold its value does.
+ReportLine Result(const std::string& label, bool defined, double value, int width,
+                  std::string_view format) {
+  if (defined) return Result(label, value, width, format);
+  ReportLine line = Result(label);
+  Put(line, kResultValueColumn, std::string(static_cast<std::size_t>(width), '*'));
+  return line;
+}
+
 void AddResults(std::vector<ReportLine>& lines, const ModelParameters& p,
                 const DerivedQuantities& q) {
   lines.push_back(Result(TONARK_SJIS("           残差平方和 : "), q.sumOfSquares, 10, "(1PE10.3)"));
-  lines.push_back(q.standardDeviationDefined
-                      ? Result(TONARK_SJIS("             標準偏差 : "), q.standardDeviation, 6, "(F6.3)")
-                      : Result(TONARK_SJIS("             標準偏差 : ")));
+  lines.push_back(Result(TONARK_SJIS("             標準偏差 : "), q.standardDeviationDefined,
+                         q.standardDeviation, 6, "(F6.3)"));
   lines.push_back(ReportLine());
   lines.push_back(Result(TONARK_SJIS("    最小写真濃度 DMIN : "), q.dmin, 6, "(F6.3)"));
   lines.push_back(Result(TONARK_SJIS("    最大写真濃度 DMAX : "), q.dmax, 6, "(F6.3)"));
@@ -112,10 +121,13 @@ void AddResults(std::vector<ReportLine>& lines, const ModelParameters& p,
   lines.push_back(Result(TONARK_SJIS("          階調因子 C1 : "), p.c1, 12, "(1PE12.5)"));
   lines.push_back(Result(TONARK_SJIS("          階調因子 C2 : "), p.c2, 12, "(1PE12.5)"));
   lines.push_back(Result(TONARK_SJIS("          階調因子 C3 : "), p.c3, 12, "(1PE12.5)"));
-  lines.push_back(Result(TONARK_SJIS("           平均階調度 : "), q.averageGradient, 6, "(F6.3)"));
+  lines.push_back(Result(TONARK_SJIS("           平均階調度 : "), q.averageGradientDefined,
+                         q.averageGradient, 6, "(F6.3)"));
   lines.push_back(Result(TONARK_SJIS("   最大階調度(ガンマ) : "), q.maximumGradient, 6, "(F6.3)"));
-  lines.push_back(Result(TONARK_SJIS("                 感度 : "), q.sensitivity, 10, "(1PE10.3)"));
-  lines.push_back(Result(TONARK_SJIS("    写真濃度1.0露光量 : "), q.exposureAtDensityOne, 10, "(1PE10.3)"));
+  lines.push_back(Result(TONARK_SJIS("                 感度 : "), q.sensitivityDefined, q.sensitivity,
+                         10, "(1PE10.3)"));
+  lines.push_back(Result(TONARK_SJIS("    写真濃度1.0露光量 : "), q.exposureAtDensityOneDefined,
+                         q.exposureAtDensityOne, 10, "(1PE10.3)"));
 }
 
 int PairCount(const DataSet& data) { return std::clamp(data.pointCount, 0, kMaxPairs); }

@@ -82,10 +82,12 @@ std::string Figures(const DerivedQuantities& q) {
   return JsonObject(1)
       .Add("dmin", q.dmin)
       .Add("dmax", q.dmax)
-      .Add("averageGradient", q.averageGradient)
+      // A figure that cannot be computed is null, never a number.
+      .Add("averageGradient", q.averageGradientDefined ? JsonNumber(q.averageGradient) : "null")
       .Add("maximumGradient", q.maximumGradient)
-      .Add("sensitivity", q.sensitivity)
-      .Add("exposureAtDensityOne", q.exposureAtDensityOne)
+      .Add("sensitivity", q.sensitivityDefined ? JsonNumber(q.sensitivity) : "null")
+      .Add("exposureAtDensityOne",
+           q.exposureAtDensityOneDefined ? JsonNumber(q.exposureAtDensityOne) : "null")
       .Add("sumOfSquares", q.sumOfSquares)
       // Undefined with eight pairs or fewer.
       .Add("standardDeviation", q.standardDeviationDefined ? JsonNumber(q.standardDeviation) : "null")

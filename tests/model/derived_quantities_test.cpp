@@ -139,13 +139,23 @@ TEST(ComputeReportQuantities, ResidualsDeviationAndDensityOne) {
   ASSERT_TRUE(q.standardDeviationDefined);
   EXPECT_NEAR(q.standardDeviation, std::sqrt(9 * 1e-4), 1e-15);  // divided by 9 - 8
   EXPECT_NEAR(q.exposureAtDensityOne, ExposureOf(1.0), 1e-5);
+  EXPECT_TRUE(q.exposureAtDensityOneDefined);
 
-  // Density 1.0 is absolute: below DMIN there is no crossing, and the search
-  // ends at the last exposure.
+  // Density 1.0 is absolute: a curve that lies above it everywhere (DMIN
+  // 1.2), or never reaches it within the measured exposures, has no
+  // exposure at density 1.0 (the last exposure is not one).
   ModelParameters dense = kIdentical;
   dense.dmin = 1.2;
   const DerivedQuantities high = ComputeReportQuantities(exposures, densities, 9, dense, 0.0, {});
-  EXPECT_NEAR(high.exposureAtDensityOne, 100.0, 1e-3);
+  EXPECT_FALSE(high.exposureAtDensityOneDefined);
+  EXPECT_EQ(high.exposureAtDensityOne, 0.0);
+  const DerivedQuantities shortRange =
+      ComputeReportQuantities(exposures, densities, 9, kIdentical, 0.0, {});
+  EXPECT_TRUE(shortRange.exposureAtDensityOneDefined);
+  std::array<double, 9> low{};
+  for (int i = 0; i < 9; ++i) low[i] = exposures[i] * 1e-6;  // all far below density 1.0
+  const DerivedQuantities below = ComputeReportQuantities(low, densities, 9, kIdentical, 0.0, {});
+  EXPECT_FALSE(below.exposureAtDensityOneDefined);
 
   const DerivedQuantities eight = ComputeReportQuantities(exposures, densities, 8, kIdentical, 0.0, {});
   EXPECT_FALSE(eight.standardDeviationDefined);

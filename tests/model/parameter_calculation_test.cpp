@@ -95,10 +95,14 @@ struct FilmResult {
   double standardDeviation;
 };
 
+// An average gradient or sensitivity of 0 stands for "not computable": the
+// curve does not reach the reference densities within the measured
+// exposures (the short developments never reach 2.0 above fog, and "4 min"
+// not even 1.0 above it).
 const FilmResult kFilmResults[] = {
     {"4 min", 0, 7, 0.000247144487,
      {0.337398471, 0.0541601498, 1.82279519, 0.0100606076, 1.95209539, 0.00241246355, 2.15688451, 0.0858590677},
-     0, 0.523193621, 0.00100000381, 664.773809, 0.00436017366},
+     0, 0.523193621, 0, 664.773809, 0.00436017366},
     {"4 min 3e", 0, 31, 0.000344290682,
      {0.398217953, 0.102531431, 1.7792978, 0.0156892987, 1.47805885, 0.00218302881, 1.27123729, 0.10735701},
      0, 0.493928017, 0.00184866271, 277.739623, 0.00514625093},
@@ -165,6 +169,8 @@ TEST(CalculateParameterFit, MeasuredFilmCurvesGiveTheRecordedResults) {
     ExpectClose(q.averageGradient, expected.averageGradient, film.name + " average gradient");
     ExpectClose(q.maximumGradient, expected.maximumGradient, film.name + " maximum gradient");
     ExpectClose(q.sensitivity, expected.sensitivity, film.name + " sensitivity");
+    EXPECT_EQ(q.averageGradientDefined, expected.averageGradient != 0) << film.name;
+    EXPECT_EQ(q.sensitivityDefined, expected.sensitivity != 0) << film.name;
     ExpectClose(q.exposureAtDensityOne, expected.exposureAtDensityOne, film.name + " density 1.0");
     ExpectClose(q.standardDeviation, expected.standardDeviation, film.name + " deviation");
     // Sensible figures: a fit within the reading error of a densitometer,

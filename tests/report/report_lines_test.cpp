@@ -94,9 +94,12 @@ TEST(ReportLines, ResultsShowTheFiguresWithTheirDescriptors) {
   q.dmin = 0.12;
   q.dmax = 2.52;
   q.averageGradient = 2.3456;
+  q.averageGradientDefined = true;
   q.maximumGradient = -3.4539;
   q.sensitivity = 123.4;
+  q.sensitivityDefined = true;
   q.exposureAtDensityOne = 0.5;
+  q.exposureAtDensityOneDefined = true;
   std::vector<ReportLine> lines = BuildReportLines(data, q);
   ASSERT_EQ(lines.size(), 37u);
   // Each value starts at column 25, the descriptor's leading blank included.
@@ -121,9 +124,17 @@ TEST(ReportLines, ResultsShowTheFiguresWithTheirDescriptors) {
     EXPECT_EQ(Utf8(lines[22 + k]), ToUtf8(Line(expected[k]))) << k;
   }
 
-  // Eight pairs or fewer leave the standard deviation undefined: blank.
-  q.standardDeviationDefined = false;
-  EXPECT_EQ(BuildReportLines(data, q)[23].view(), Line("             標準偏差 :"));
+  // A figure that cannot be computed is not a number: its field is filled
+  // with asterisks, the line keeps its layout.
+  q.standardDeviationDefined = false;  // eight pairs or fewer
+  q.averageGradientDefined = false;    // a reference density not reached
+  q.sensitivityDefined = false;
+  q.exposureAtDensityOneDefined = false;
+  lines = BuildReportLines(data, q);
+  EXPECT_EQ(Utf8(lines[23]), ToUtf8(Line("             標準偏差 : ******")));
+  EXPECT_EQ(Utf8(lines[33]), ToUtf8(Line("           平均階調度 : ******")));
+  EXPECT_EQ(Utf8(lines[35]), ToUtf8(Line("                 感度 : **********")));
+  EXPECT_EQ(Utf8(lines[36]), ToUtf8(Line("    写真濃度1.0露光量 : **********")));
 }
 
 TEST(ReportLines, FiguresComeFromTheModelAndTheReferenceDensities) {
