@@ -74,7 +74,9 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
     if (fit.outcome == FitOutcome::kNotConverged) {
       err << "tonark: " << request.file << ": " << ToUtf8(FitOutcomeMessage(fit.outcome)) << "\n";
     }
-    report.fit = BatchFitSummary{fit.iterations, fit.sumOfSquares};
+    data.fitMethod = fit.method;
+    report.fit = BatchFitSummary{fit.iterations, fit.sumOfSquares, fit.method,
+                                 fit.secondChanceStarts, fit.secondChanceEvaluations};
     if (!request.outputFile.empty()) {
       DataFileResult written = WriteDataFileAt(data, request.outputFile);
       if (!written.ok()) {

@@ -33,7 +33,7 @@ class FitDialogueTest : public testing::ProgramTest {
   }
   void Fit() {
     CalculateParameters(data_.exposures, data_.densities, data_.pointCount, data_.parameters,
-                        data_.fogDensity, data_.memo, data_.fitStatus);
+                        data_.fogDensity, data_.memo, data_.fitStatus, data_.fitMethod);
   }
   void Summary() {
     ShowDataSummary(data_.exposures, data_.densities, data_.pointCount, data_.parameters,
