@@ -1,6 +1,7 @@
 #include "dataset/curve_table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <numeric>
@@ -260,7 +261,14 @@ std::vector<std::string> CurveFileNames(const std::vector<std::string>& headers)
 }
 
 int DevelopmentSecondsFromHeader(std::string_view header) {
-  const std::string text = Lower(header);
+  std::string text = Lower(header);
+  // A decimal comma ("7,5 min") reads as a point.
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] == ',' && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+        std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+      text[i] = '.';
+    }
+  }
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(text[i]))) continue;
     if (i > 0 && (std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '.')) {

@@ -55,8 +55,8 @@ CurveTable ReadCurveTable(std::string_view text, std::string_view sourceName);
 std::vector<std::string> CurveFileNames(const std::vector<std::string>& headers);
 
 // The development time in seconds that a header such as "5.5 min",
-// "11 min 3e", "90 s" or "1 h" names (the first number followed by a unit of
-// time), rounded to whole seconds; -1 when it names none or the time does
+// "11 min 3e", "7,5 min", "90 s" or "1 h" names (the first number followed
+// by a unit of time), rounded to whole seconds; -1 when it names none or the time does
 // not fit the memo's four columns.
 int DevelopmentSecondsFromHeader(std::string_view header);
 
