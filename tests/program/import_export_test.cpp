@@ -122,7 +122,7 @@ TEST_F(ImportExport, ExportGivesPairsModelResidualsAndFigures) {
   testing::ProgramRun run = Tonark({"export", "FITTED.TNK", "--csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_GE(lines.size(), 1U + 21U + 1U + 1U + 19U) << run.out;
+  ASSERT_EQ(lines.size(), 1U + 21U + 1U + 1U + 18U) << run.out;
   EXPECT_EQ(lines[0], "exposure,log exposure,density,model density,residual");
   DataSet fitted;
   ASSERT_TRUE(ReadDataFileAt(fitted, folder_ / "FITTED.TNK").ok());
