@@ -352,7 +352,14 @@ std::string CurveTableOfDataSet(const DataSet& data, const DerivedQuantities& fi
       {"sum of squares", figures.sumOfSquares},
   };
   out += "\nname,value\n";
-  for (const auto& [name, value] : rows) out += std::string(name) + "," + Number(value) + "\n";
+  // Parameters without measurements have no figures to go with them.
+  constexpr std::size_t kParameterRows = 10;  // the eight, the fog and the fit status
+  const std::size_t shown =
+      pairs > 0 && !data.ParametersOnly() ? std::size(rows) : kParameterRows;
+  for (std::size_t k = 0; k < shown; ++k) {
+    out += std::string(rows[k].first) + "," + Number(rows[k].second) + "\n";
+  }
+  if (shown < std::size(rows)) return out;
   out += std::string("standard deviation,") +
          (figures.standardDeviationDefined ? Number(figures.standardDeviation) : "") + "\n";
   return out;

@@ -63,7 +63,8 @@ int DevelopmentSecondsFromHeader(std::string_view header);
 // The data set as a table: a line per pair with the exposure, its log,
 // the measured density, the model's density and the residual (the last two
 // empty without parameters), then, after a blank line, the parameters and
-// the derived figures (name, value), when the data set carries parameters.
+// the derived figures (name, value), when the data set carries parameters
+// (the figures only when it also carries measurements).
 // Numbers are written in their shortest exact form.
 std::string CurveTableOfDataSet(const DataSet& data, const DerivedQuantities& figures);
 

@@ -146,6 +146,11 @@ TEST(CurveTableOfDataSet, PairsModelResidualsAndFigures) {
   EXPECT_NE(text.find("\n\nname,value\namplitude,1\ns1,1\nc1,2\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nfog density,0.1\nfit status,0\nDMIN,0\nDMAX,3\n"), std::string::npos);
   EXPECT_TRUE(text.ends_with("\nstandard deviation,\n")) << text;
+
+  data.pointCount = 0;  // parameters only
+  data.exposures.fill(0.0);
+  const std::string parametersOnly = CurveTableOfDataSet(data, figures);
+  EXPECT_TRUE(parametersOnly.ends_with("\ndmin,0\nfog density,0.1\nfit status,0\n")) << parametersOnly;
 }
 
 }  // namespace
