@@ -87,7 +87,7 @@ std::string DensityLine(const std::string& label, double value) {
 void CalculateParameters(std::span<const double, kMaxPairs> exposures,
                          std::span<const double, kMaxPairs> densities, int pointCount,
                          ModelParameters& parameters, double fogDensity, const Memo& memo,
-                         int& fitStatus) {
+                         int& fitStatus, FitMethod& fitMethod) {
   const int t0 = GetTimeOfDaySeconds();
   MessageRowProgress progress;
   const ParameterCalculation result = CalculateParameterFit(
@@ -96,6 +96,7 @@ void CalculateParameters(std::span<const double, kMaxPairs> exposures,
     case FitOutcome::kTooFewPairs:
     case FitOutcome::kNoStartValues:
     case FitOutcome::kFitFailed:
+      if (result.outcome != FitOutcome::kTooFewPairs) fitMethod = FitMethod::kIteration;
       ShowError(FitOutcomeMessage(result.outcome), 1);
       return;
     case FitOutcome::kConverged:
@@ -106,8 +107,11 @@ void CalculateParameters(std::span<const double, kMaxPairs> exposures,
   // A fit that runs across midnight: the clock has started a new day.
   if (elapsed_s < 0) elapsed_s += kSecondsPerDay;
   ShowComputingTime(elapsed_s);
+  fitMethod = result.method;
   if (result.outcome == FitOutcome::kNotConverged) {
     ShowError(FitOutcomeMessage(result.outcome), kNotConvergedColumn);
+  } else if (result.method == FitMethod::kSecondChance) {
+    PutText(kMessageRow, kNotConvergedColumn, FitMethodMessage(result.method), kYellow, 0);
   }
   ShowDataSummary(exposures, densities, pointCount, parameters, fogDensity, memo, fitStatus);
 }

@@ -11,11 +11,12 @@
 namespace tonark {
 
 // Fits the parameters to the pairs and shows the summary. Replaces only
-// `parameters` and `fitStatus`.
+// `parameters`, `fitStatus` and `fitMethod` (which method gave them; a
+// result of the second chance is named on the message row).
 void CalculateParameters(std::span<const double, kMaxPairs> exposures,
                          std::span<const double, kMaxPairs> densities, int pointCount,
                          ModelParameters& parameters, double fogDensity, const Memo& memo,
-                         int& fitStatus);
+                         int& fitStatus, FitMethod& fitMethod);
 
 // The memo form, and with computed parameters the pair count, standard
 // deviation, exposure range and DMIN/DMAX on rows 12..17.

@@ -114,6 +114,7 @@ DataFileResult ParseDataFile(std::string_view bytes, DataSet& data) {
   }
   if (!reader.result().ok()) return reader.result();
   scratch.parameters = ModelParameters::FromArray(parameters);
+  scratch.fitMethod = FitMethod::kIteration;
   for (int line = 0; line < kMemoLines; ++line) {
     std::string_view record = records[static_cast<std::size_t>(kFirstMemoRecord - 1 + line)];
     scratch.memo[static_cast<std::size_t>(line)].Assign(

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "format/text.h"
+#include "model/fit_method.h"
 #include "model/fit_status.h"
 #include "model/measured_pairs.h"
 #include "model/model_parameters.h"
@@ -48,6 +49,9 @@ struct DataSet {
   double fogDensity = 0.0;
   Memo memo;
   int fitStatus = kFitNotConverged;
+  // Which method gave the parameters; not stored in the data file, so a
+  // loaded data set counts as fitted by the iteration.
+  FitMethod fitMethod = FitMethod::kIteration;
   int modified = 1;  // 1 = changed since the last load or save
   FileName fileName;
 

@@ -16,4 +16,19 @@ const std::string& FitOutcomeMessage(FitOutcome outcome) {
   return kNone;
 }
 
+const std::string& FitMethodMessage(FitMethod method) {
+  static const std::string kNone;
+  if (method == FitMethod::kSecondChance) return TONARK_SJIS("信頼領域LM法で収束しました.");
+  return kNone;
+}
+
+const std::string& FitMethodName(FitMethod method) {
+  if (method == FitMethod::kSecondChance) return TONARK_SJIS("信頼領域LM法(再計算)");
+  return TONARK_SJIS("減衰ガウス・ニュートン法");
+}
+
+const char* FitMethodKey(FitMethod method) {
+  return method == FitMethod::kSecondChance ? "trust-region-lm" : "iteration";
+}
+
 }  // namespace tonark

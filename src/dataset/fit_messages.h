@@ -11,4 +11,11 @@ namespace tonark {
 // "" for a converged fit, which says nothing.
 const std::string& FitOutcomeMessage(FitOutcome outcome);
 
+// The notice after a fit that the second chance gave ("" for the program's
+// own iteration, which says nothing), the method's name for the report, and
+// its name in the batch command's JSON.
+const std::string& FitMethodMessage(FitMethod method);
+const std::string& FitMethodName(FitMethod method);
+const char* FitMethodKey(FitMethod method);
+
 }  // namespace tonark

@@ -45,9 +45,12 @@ double GradientChange(double exposure, const ModelParameters& p) {
 
 double FitDensity(double exposure, const FitVector& f) {
   if (f[2] <= 0.0 || f[4] <= 0.0 || f[6] <= 0.0) return kFitFailureValue;
+  // E^(-C) as exp(-C ln E): the iteration takes ln E once per fit and
+  // must get the very same values.
+  const double logExposure = std::log(exposure);
   double sum = 0.0;
   for (int slot : kTermSlots) {
-    sum += 1.0 / (f[slot] * std::pow(exposure, -f[slot + 1]) + 1.0);
+    sum += 1.0 / (f[slot] * std::exp(-f[slot + 1] * logExposure) + 1.0);
   }
   return f[kDminSlot] + f[kAmplitudeSlot] * sum;
 }
@@ -58,7 +61,7 @@ FitPartials FitDensityPartials(double exposure, const FitVector& f) {
   FitPartials row;
   double sum = 0.0;
   for (int slot : kTermSlots) {
-    const double u = std::pow(exposure, -f[slot + 1]);
+    const double u = std::exp(-f[slot + 1] * logExposure);
     const double v = f[slot] * u;
     const double t = 1.0 / (v + 1.0);
     const double w = amplitude * (t * t);

@@ -1,6 +1,7 @@
 #include "model/fit.h"
 
 #include <cmath>
+#include <utility>
 
 #include "model/fit_steps.h"
 #include "model/linear_system.h"
@@ -38,27 +39,32 @@ FitResult Finished(int fitStatus, const FitVector& fitted, double sumOfSquares, 
   return result;
 }
 
-FitResult Iterate(std::span<const double> exposures, std::span<const double> densities, int n,
-                  const FitVector& start, double startSum, FitObserver& observer) {
+// Two evaluations live side by side: the accepted point's, from which its
+// Jacobian is built, and the trial's. Accepting a trial swaps them.
+struct Evaluations {
+  FitEvaluation first;
+  FitEvaluation second;
+};
+
+FitResult Iterate(const FitPairs& pairs, const FitVector& start, double startSum,
+                  Evaluations& evaluations, FitObserver& observer) {
+  FitEvaluation* savedEvaluation = &evaluations.first;  // holds the start point's
+  FitEvaluation* trialEvaluation = &evaluations.second;
   FitVector saved = start;
   double savedSum = startSum;
   double lambda = kStartDamping;
   int iteration = 1;
-  FitLinearisation linearisation;
   NormalEquations equations;
   bool linearise = true;  // false while a rejected step is retried on the same equations
   while (true) {
-    if (linearise) {
-      FitJacobian(exposures, densities, n, saved, linearisation);
-      equations = BuildNormalEquations(linearisation, n);
-    }
+    if (linearise) equations = NormalEquationsAt(pairs, saved, *savedEvaluation);
     FitVector step{};
     if (!std::isfinite(lambda) || SolveDampedStep(equations, lambda, step) != kSystemSolved) {
       return Failed(FitFailure::kSingularSystem, savedSum, iteration);
     }
     FitVector trial = saved;
     for (int j = 0; j < kParameterCount; ++j) trial[j] = saved[j] + step[j];
-    const double trialSum = FitResidualSum(exposures, densities, n, trial);
+    const double trialSum = EvaluateFitForm(pairs, trial, *trialEvaluation);
     if (trialSum == kFitFailureValue) {
       return Failed(FitFailure::kNonPositiveGradation, trialSum, iteration);
     }
@@ -81,6 +87,7 @@ FitResult Iterate(std::span<const double> exposures, std::span<const double> den
     ++iteration;
     saved = trial;
     savedSum = trialSum;
+    std::swap(savedEvaluation, trialEvaluation);
     linearise = true;
   }
 }
@@ -96,14 +103,16 @@ FitResult FitParameters(std::span<const double> exposures, std::span<const doubl
   if (n < kMinimumPairs) {
     result = Failed(FitFailure::kTooFewPairs, 0.0, 0);
   } else {
-    const double startSum = FitResidualSum(exposures, densities, n, startParameters);
+    const FitPairs pairs = PrepareFitPairs(exposures, densities, n);
+    Evaluations evaluations;
+    const double startSum = EvaluateFitForm(pairs, startParameters, evaluations.first);
     if (startSum == kFitFailureValue || !(startSum < kStartSumLimit)) {
       result = Failed(FitFailure::kBadStartSum, startSum, 0);
     } else {
       watch.StartSumComputed(startSum);
       // Start values that already fit exactly cannot be improved on.
       result = startSum <= kNegligibleSum ? Finished(kFitConverged, startParameters, startSum, 0)
-                               : Iterate(exposures, densities, n, startParameters, startSum, watch);
+                                          : Iterate(pairs, startParameters, startSum, evaluations, watch);
     }
   }
   watch.FitEnded();

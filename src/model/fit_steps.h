@@ -37,6 +37,36 @@ struct NormalEquations {
   FitVector rightHandSide{};
 };
 
+// The measured pairs as the iteration uses them: ln E is taken once per fit,
+// not once per evaluation.
+struct FitPairs {
+  std::array<double, kMaxPairs> logExposures{};
+  std::array<double, kMaxPairs> densities{};
+  int count = 0;
+};
+FitPairs PrepareFitPairs(std::span<const double> exposures, std::span<const double> densities,
+                         int pointCount);
+
+// What one evaluation of the fit form leaves at every pair: for each term
+// U = E^(-C), V = Q U and T = 1 / (V + 1), and the residual. The sum of
+// squares of a trial point and, once the point is accepted, its Jacobian
+// come from the same evaluation, so no power is taken twice.
+struct FitEvaluation {
+  std::array<std::array<double, 3>, kMaxPairs> u{};
+  std::array<std::array<double, 3>, kMaxPairs> v{};
+  std::array<std::array<double, 3>, kMaxPairs> t{};
+  std::array<double, kMaxPairs> residuals{};
+};
+
+// The residual sum of squares at `parameters`, or kFitFailureValue when a
+// C_i <= 0 (nothing is evaluated then).
+double EvaluateFitForm(const FitPairs& pairs, const FitVector& parameters,
+                       FitEvaluation& evaluation);
+
+// J^T J and J^T r at the point of `evaluation`, in one pass over the pairs.
+NormalEquations NormalEquationsAt(const FitPairs& pairs, const FitVector& parameters,
+                                  const FitEvaluation& evaluation);
+
 void FitJacobian(std::span<const double> exposures, std::span<const double> densities,
                  int pointCount, const FitVector& parameters, FitLinearisation& linearisation);
 

@@ -19,23 +19,43 @@ bool ArgumentsFit(int n, int leadingDimension, std::span<const double> matrix,
          rightHandSide.size() >= size && solution.size() >= size;
 }
 
+// The largest |x| of n elements `stride` apart; a NaN is passed over, as
+// fmax would.
+double LargestMagnitude(const double* x, int stride, int n) {
+  double largest = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const double magnitude = std::fabs(x[k * stride]);
+    if (magnitude > largest) largest = magnitude;
+  }
+  return largest;
+}
+
 // Divides each row (and its right-hand side) by its largest magnitude, then
 // each column by its own, remembering the column divisors.
 bool Equilibrate(int n, Matrix& a, Vector& b, Vector& columnScale) {
   for (int i = 0; i < n; ++i) {
-    double largest = 0.0;
-    for (int j = 0; j < n; ++j) largest = std::fmax(largest, std::fabs(a[i][j]));
+    const double largest = LargestMagnitude(a[i].data(), 1, n);
     if (largest == 0.0) return false;
     for (int j = 0; j < n; ++j) a[i][j] /= largest;
     b[i] /= largest;
   }
-  for (int j = 0; j < n; ++j) {
-    double largest = 0.0;
-    for (int i = 0; i < n; ++i) largest = std::fmax(largest, std::fabs(a[i][j]));
-    if (largest == 0.0) return false;
-    for (int i = 0; i < n; ++i) a[i][j] /= largest;
-    columnScale[j] = largest;
+  // The column maxima row by row and the divisions row by row, so that the
+  // compiler can take two columns at a time; each element still gets the
+  // one division by its column's largest magnitude.
+  Vector largest{};
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const double magnitude = std::fabs(a[i][j]);
+      largest[j] = magnitude > largest[j] ? magnitude : largest[j];
+    }
   }
+  for (int j = 0; j < n; ++j) {
+    if (largest[j] == 0.0) return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) a[i][j] /= largest[j];
+  }
+  columnScale = largest;
   return true;
 }
 

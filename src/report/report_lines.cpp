@@ -1,4 +1,5 @@
-// Composes the N + 28 lines of the results report.
+// Composes the N + 28 lines of the results report (one more naming the
+// method when the fit's second chance gave the parameters).
 #include "report/report_lines.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <string_view>
 
 #include "format/number_text.h"
+#include "dataset/fit_messages.h"
 #include "format/sjis.h"
 #include "model/characteristic_model.h"
 
@@ -164,6 +166,13 @@ std::vector<ReportLine> BuildReportLines(const DataSet& data, const DerivedQuant
   AddHeader(lines, data);
   AddTable(lines, data, pairs);
   AddResults(lines, data.parameters, figures);
+  // A result of the second chance names its method below the figures; the
+  // iteration's reports keep their N + 28 lines.
+  if (data.fitMethod == FitMethod::kSecondChance) {
+    ReportLine method = Result(TONARK_SJIS("             計算方法 : "));
+    Put(method, kResultValueColumn, FitMethodName(data.fitMethod));
+    lines.push_back(method);
+  }
   return lines;
 }
 

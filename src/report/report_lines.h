@@ -1,7 +1,8 @@
 // The results report as lines of text: file name and memo, the table of
 // measured and calculated densities with residuals, the parameters and the
 // derived figures. N + 28 lines of 60 blank-padded Shift-JIS bytes for N
-// pairs. The same lines go to the screen, the printer and the batch command.
+// pairs, and a line naming the method after a fit by the second chance.
+// The same lines go to the screen, the printer and the batch command.
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 // as the menus:
 //   tonark fit FILE.TNK [-o OUT.TNK] [--json]   fit, print the report, save
 //   tonark report FILE.TNK [--json]             print the report of a fitted file
+//   tonark import FILE.csv [-o FOLDER] [--force] one data file per curve of a table
+//   tonark export FILE.TNK --csv [-o OUT.csv]    the data set as a table
 // Output is UTF-8. The reference densities come from TONARK.DEF on drive A:
 // (the program's home) when the drives are configured and it exists, else
 // from the defaults.
@@ -17,7 +19,8 @@ namespace tonark {
 enum BatchStatus : int {
   kBatchOk = 0,
   kBatchBadInput = 1,  // a file that cannot be read or written, not a data
-                       // file, or a report of a file without parameters
+                       // file or table, a report of a file without parameters,
+                       // or an import that would replace a file without --force
   kBatchFitFailed = 2,  // the fit gave no parameters; nothing is written
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "dataset/fit_messages.h"
 #include "format/sjis.h"
 #include "model/characteristic_model.h"
 
@@ -178,7 +179,11 @@ std::string BatchReportJson(const BatchReport& report) {
       .Add("derived", Figures(report.figures));
   if (report.fit) {
     root.Add("fit", JsonObject(1)
+                        .Add("method", JsonString(FitMethodKey(report.fit->method)))
+                        .Add("methodText", JsonString(ToUtf8(FitMethodName(report.fit->method))))
                         .AddInteger("iterations", report.fit->iterations)
+                        .AddInteger("secondChanceStarts", report.fit->secondChanceStarts)
+                        .AddInteger("secondChanceEvaluations", report.fit->secondChanceEvaluations)
                         .Add("sumOfSquares", report.fit->sumOfSquares)
                         .str());
   }

@@ -22,8 +22,11 @@ std::string JsonNumber(double value);
 
 // What the fit did, when the command fitted.
 struct BatchFitSummary {
-  int iterations = 0;
+  int iterations = 0;  // of the program's iteration
   double sumOfSquares = 0.0;
+  FitMethod method = FitMethod::kIteration;
+  int secondChanceStarts = 0;  // 0 when the second chance did not run
+  int secondChanceEvaluations = 0;
 };
 
 struct BatchReport {

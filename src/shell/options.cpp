@@ -54,7 +54,9 @@ class Parser {
 
  private:
   static bool IsBatch(const std::vector<std::string>& positionals) {
-    return !positionals.empty() && (positionals[0] == "fit" || positionals[0] == "report");
+    if (positionals.empty()) return false;
+    const std::string& command = positionals[0];
+    return command == "fit" || command == "report" || command == "import" || command == "export";
   }
 
   ParsedOptions Fail(const std::string& message) {
@@ -95,6 +97,10 @@ class Parser {
       o.headless = true;
     } else if (name == "--json") {
       json_ = true;
+    } else if (name == "--force") {
+      force_ = true;
+    } else if (name == "--csv") {
+      csv_ = true;
     } else if (name == "--keys") {
       o.keysFile = value;
     } else if (name == "--dump") {
@@ -194,11 +200,17 @@ class Parser {
     ProgramOptions& o = result_.options;
     if (IsBatch(positionals)) {
       const std::string& command = positionals[0];
-      o.batch.kind = command == "fit" ? BatchRequest::Kind::kFit : BatchRequest::Kind::kReport;
+      o.batch.kind = command == "fit"      ? BatchRequest::Kind::kFit
+                     : command == "report" ? BatchRequest::Kind::kReport
+                     : command == "import" ? BatchRequest::Kind::kImport
+                                           : BatchRequest::Kind::kExport;
+      const bool import = o.batch.kind == BatchRequest::Kind::kImport;
       if (positionals.size() < 2) {
-        Fail("tonark " + command + " needs a data file: tonark " + command + " FILE.TNK");
+        Fail("tonark " + command + " needs a " + (import ? "table" : "data file") + ": tonark " +
+             command + (import ? " FILE.csv" : " FILE.TNK"));
         return;
       }
+      if (!CheckBatchFlags(command, o.batch.kind)) return;
       if (positionals.size() > 2) {
         Fail("tonark " + command + " takes one data file; unexpected " + positionals[2]);
         return;
@@ -210,19 +222,50 @@ class Parser {
       o.batch.file = positionals[1];
       o.batch.outputFile = output_;
       o.batch.json = json_;
+      o.batch.force = force_;
+      o.batch.csv = csv_;
       return;
     }
     if (json_) {
       Fail("--json belongs to tonark fit and tonark report");
       return;
     }
+    if (force_) {
+      Fail("--force belongs to tonark import");
+      return;
+    }
+    if (csv_) {
+      Fail("--csv belongs to tonark export");
+      return;
+    }
     for (const auto& argument : positionals) o.argumentText += " " + argument;
+  }
+
+  // Which of --json, --force and --csv the command takes.
+  bool CheckBatchFlags(const std::string& command, BatchRequest::Kind kind) {
+    using Kind = BatchRequest::Kind;
+    if (json_ && kind != Kind::kFit && kind != Kind::kReport) {
+      Fail("--json belongs to tonark fit and tonark report, not to tonark " + command);
+      return false;
+    }
+    if (force_ && kind != Kind::kImport) {
+      Fail("--force belongs to tonark import, not to tonark " + command);
+      return false;
+    }
+    if (csv_ != (kind == Kind::kExport)) {
+      Fail(csv_ ? "--csv belongs to tonark export, not to tonark " + command
+                : std::string("tonark export needs --csv: tonark export FILE.TNK --csv"));
+      return false;
+    }
+    return true;
   }
 
   const std::vector<std::string>& arguments_;
   std::size_t index_ = 0;
   ParsedOptions result_;
   bool json_ = false;
+  bool force_ = false;
+  bool csv_ = false;
   bool outputGiven_ = false;
   std::string output_;
 };
@@ -245,6 +288,8 @@ std::string HelpText() {
   return R"(usage: tonark [COLOUR [STYLE]] [options]
        tonark fit FILE.TNK [-o OUT.TNK] [--json]
        tonark report FILE.TNK [--json]
+       tonark import FILE.csv [-o FOLDER] [--force]
+       tonark export FILE.TNK --csv [-o OUT.csv]
 
 Sensitometry of photographic and X-ray film: characteristic curves, the
 eight-parameter model fit, reports, plots and .TNK data files.
@@ -277,6 +322,15 @@ Batch commands (host file names):
     -o OUT.TNK        also write the data set with its parameters
   report FILE.TNK     print the report of a file that carries parameters
     --json            print the results as JSON instead
+  import FILE.csv     one data file per density column of a table (first
+                      column: log exposure, or relative exposure when its
+                      header says E, exposure or rel...)
+    -o FOLDER         where the data files go (default: the current folder)
+    --force           replace data files of the same names
+  export FILE.TNK --csv
+                      the pairs, model densities, residuals, parameters and
+                      figures as a comma-separated table
+    -o OUT.csv        write it to a file instead of standard output
 
 Drives: A: the program's home, B: the host's root /, C: the folder tonark was
 started in (the current drive), D: onwards from --drive.

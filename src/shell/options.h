@@ -2,6 +2,8 @@
 //   tonark [COLOUR [STYLE]] [options]        the interactive program
 //   tonark fit FILE.TNK [-o OUT.TNK] [--json]
 //   tonark report FILE.TNK [--json]
+//   tonark import FILE.csv [-o FOLDER] [--force]
+//   tonark export FILE.TNK --csv [-o OUT.csv]
 // Options beginning with "--" belong to the new platform and are taken out
 // first; what is left becomes the argument text the old program read its two
 // start-up numbers from (" /3/1" as well as " 3 1").
@@ -23,11 +25,16 @@ struct ComMapping {
 // The batch forms, handed to RunBatchCommand (report/batch_command.h) once
 // the drives are set up (A:\TONARK.DEF holds the reference densities).
 struct BatchRequest {
-  enum class Kind { kNone, kFit, kReport };
+  enum class Kind { kNone, kFit, kReport, kImport, kExport };
   Kind kind = Kind::kNone;
-  std::string file;        // host path of the data file
-  std::string outputFile;  // -o: host path of the fitted data file; "" for none
+  std::string file;        // host path of the data file (of the table for import)
+  // -o: host path of the fitted data file, of the folder the imported data
+  // files go to, or of the exported table; "" for none (import: the current
+  // folder; export: standard output)
+  std::string outputFile;
   bool json = false;
+  bool force = false;      // import: replace existing data files
+  bool csv = false;        // export: as a comma-separated table
 };
 
 struct ProgramOptions {

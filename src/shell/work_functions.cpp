@@ -39,7 +39,7 @@ const std::array<WorkFunction, 10>& BuiltInWorkFunctions() {
       [](MainProgram& p) {
         DataSet& d = p.dataSet;
         CalculateParameters(d.exposures, d.densities, d.pointCount, d.parameters, d.fogDensity,
-                            d.memo, d.fitStatus);
+                            d.memo, d.fitStatus, d.fitMethod);
       },
       /* 7 PrintResults        */
       [](MainProgram& p) {

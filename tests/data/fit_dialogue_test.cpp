@@ -33,7 +33,7 @@ class FitDialogueTest : public testing::ProgramTest {
   }
   void Fit() {
     CalculateParameters(data_.exposures, data_.densities, data_.pointCount, data_.parameters,
-                        data_.fogDensity, data_.memo, data_.fitStatus);
+                        data_.fogDensity, data_.memo, data_.fitStatus, data_.fitMethod);
   }
   void Summary() {
     ShowDataSummary(data_.exposures, data_.densities, data_.pointCount, data_.parameters,
@@ -90,7 +90,29 @@ TEST_F(FitDialogueTest, ImpossibleStartClearsParametersAndKeepsTheStatus) {
 }
 
 TEST_F(FitDialogueTest, FailedFitClearsItsProgressBeforeTheMessage) {
-  // With its exposures as read (10^He), this curve's iteration breaks down.
+  // A straight line in log exposure: the iteration drives a gradation factor
+  // to zero, and the second chance finds no valid parameters either.
+  const testing::Curve line = testing::LineInLogExposure(12, 0.0);
+  std::copy(line.exposures.begin(), line.exposures.end(), data_.exposures.begin());
+  std::copy(line.densities.begin(), line.densities.end(), data_.densities.begin());
+  data_.pointCount = line.pointCount;
+  data_.fogDensity = 0.1;
+  data_.fitStatus = 0;
+  data_.fitMethod = FitMethod::kSecondChance;
+  data_.parameters = {1, 2, 3, 4, 5, 6, 7, 8};
+  Fit();
+  EXPECT_EQ(data_.fitStatus, 2);
+  EXPECT_EQ(data_.fitMethod, FitMethod::kIteration);
+  EXPECT_FALSE(data_.parameters.Computed());
+  EXPECT_EQ(LastBeep_ms(), 1500);
+  EXPECT_EQ(MessageAtLastBeep(), "パラメータが計算できませんでした.");
+  EXPECT_EQ(Cell(20, 1).attribute.colour, kRed);
+  EXPECT_EQ(Row(12), std::string(80, ' '));  // no summary
+}
+
+TEST_F(FitDialogueTest, ASecondChanceResultIsNamedAfterTheTime) {
+  // With its exposures as read (10^He), this curve's iteration breaks down
+  // and the second chance converges.
   const auto films = testing::ReadFilmCurves(TONARK_TEST_DATA "/delta100-ddx-2017.csv");
   ASSERT_EQ(films.size(), 12U);
   ASSERT_EQ(films[6].name, "11 min");
@@ -99,15 +121,17 @@ TEST_F(FitDialogueTest, FailedFitClearsItsProgressBeforeTheMessage) {
   std::copy(curve.densities.begin(), curve.densities.end(), data_.densities.begin());
   data_.pointCount = curve.pointCount;
   data_.fogDensity = films[6].fogDensity;
-  data_.fitStatus = 0;
-  data_.parameters = {1, 2, 3, 4, 5, 6, 7, 8};
+  data_.fitStatus = 2;
   Fit();
-  EXPECT_EQ(data_.fitStatus, 2);
-  EXPECT_FALSE(data_.parameters.Computed());
-  EXPECT_EQ(LastBeep_ms(), 1500);
-  EXPECT_EQ(MessageAtLastBeep(), "パラメータが計算できませんでした.");
-  EXPECT_EQ(Cell(20, 1).attribute.colour, kRed);
-  EXPECT_EQ(Row(12), std::string(80, ' '));  // no summary
+  EXPECT_EQ(data_.fitStatus, 0);
+  EXPECT_EQ(data_.fitMethod, FitMethod::kSecondChance);
+  EXPECT_TRUE(data_.parameters.Computed());
+  EXPECT_EQ(Cells(20, 1, 19), " 計算時間   0[SEC] ");
+  EXPECT_EQ(Cells(20, 20, 46), "信頼領域LM法で収束しました.");
+  EXPECT_EQ(Cell(20, 20).attribute.colour, kYellow);
+  EXPECT_EQ(Beeps(), 0);
+  EXPECT_EQ(Cells(12, 11, 27), "  データ組数 : 21");
+  EXPECT_EQ(Row(17).find("パラメータ未収束データ"), std::string::npos);
 }
 
 TEST_F(FitDialogueTest, SummaryWithoutParametersShowsOnlyTheMemo) {
@@ -124,30 +148,6 @@ TEST_F(FitDialogueTest, ParametersOnlyDataIsNamedAndNotSummarised) {
   EXPECT_EQ(MessageAtLastBeep(), "パラメータのみのデータ");
   EXPECT_EQ(Row(12), std::string(80, ' '));
   EXPECT_EQ(Row(20), std::string(80, ' '));  // the notice goes with the beep
-}
-
-TEST_F(FitDialogueTest, IterationLimitKeepsTheParametersAndSaysSo) {
-  // One logistic step leaves the three terms free to trade places: the fit
-  // crawls along that valley until its iteration limit.
-  data_.exposures.fill(0.0);
-  data_.densities.fill(0.0);
-  data_.pointCount = 15;
-  for (std::size_t i = 0; i < 15; ++i) {
-    const double logExposure = 3.0 * static_cast<double>(i) / 14.0;
-    data_.exposures[i] = std::pow(10.0, logExposure);
-    data_.densities[i] = 0.1 + 2.0 / (1.0 + std::pow(10.0, -2.0 * (logExposure - 1.5)));
-  }
-  data_.fogDensity = data_.densities[0];
-  data_.fitStatus = 0;
-  Fit();
-  ASSERT_EQ(data_.fitStatus, 1);
-  EXPECT_TRUE(data_.parameters.Computed());
-  EXPECT_EQ(Cells(20, 1, 19), " 計算時間   0[SEC] ");
-  EXPECT_EQ(Cells(20, 20, 50), "パラメータが収束しませんでした.");
-  EXPECT_EQ(Cell(20, 20).attribute.colour, kRed);
-  EXPECT_EQ(LastBeep_ms(), 1500);
-  EXPECT_EQ(Cells(12, 11, 27), "  データ組数 : 15");
-  EXPECT_EQ(Cells(17, 11, 32), "パラメータ未収束データ");
 }
 
 TEST_F(FitDialogueTest, NotConvergedDataIsMarked) {

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "model/derived_quantities.h"
+#include "model/fit_steps.h"
+#include "model/start_estimate.h"
 #include "model/film_curves.h"
 #include "model/synthetic_curve.h"
 
@@ -93,6 +95,7 @@ struct FilmResult {
   double sensitivity;
   double exposureAtDensityOne;
   double standardDeviation;
+  FitMethod method = FitMethod::kIteration;
 };
 
 // An average gradient or sensitivity of 0 stands for "not computable": the
@@ -119,8 +122,10 @@ const FilmResult kFilmResults[] = {
      {0.543517343, 0.113139013, 1.81208758, 0.0213230908, 1.61508772, 0.00288232628, 1.89107958, 0.0987917588},
      0, 0.711194418, 0.010163786, 67.0071061, 0.00482665833},
     // The noisy steepest step of this curve starts the terms too far right;
-    // the iteration wanders and its system turns singular.
-    {"11 min", 2, 22, 5.27829246, {}, 0, 0, 0, 0, 0},
+    // the iteration wanders and its system turns singular after 22
+    // iterations. The second chance converges instead; its row holds only
+    // the bound its sum of squares must meet.
+    {"11 min", 0, 22, 3.9e-4, {}, 0, 0, 0, 0, 0, FitMethod::kSecondChance},
     {"11 min 3e", 0, 20, 0.000692107778,
      {0.771702185, 0.115182009, 1.84194987, 0.0178409206, 1.25446653, 0.0021671755, 1.33019147, 0.100054412},
      0.820549541, 1.02556107, 0.0299166483, 25.2258996, 0.00729651011},
@@ -157,28 +162,141 @@ TEST(CalculateParameterFit, MeasuredFilmCurvesGiveTheRecordedResults) {
                               parameters, fitStatus);
     EXPECT_EQ(fitStatus, expected.fitStatus) << film.name;
     EXPECT_EQ(calculation.iterations, expected.iterations) << film.name;
-    ExpectClose(calculation.sumOfSquares, expected.sumOfSquares, film.name + " sum");
-    for (int slot = 0; slot < 8; ++slot) {
-      ExpectClose(parameters.ToArray()[slot], expected.parameters.ToArray()[slot],
-                  film.name + " slot " + std::to_string(slot));
-    }
-    if (fitStatus == kFitFailed) continue;
-
+    EXPECT_EQ(calculation.method, expected.method) << film.name;
     const DerivedQuantities q = ComputeReportQuantities(
         film.curve.exposures, film.curve.densities, 21, parameters, film.fogDensity, {});
-    ExpectClose(q.averageGradient, expected.averageGradient, film.name + " average gradient");
-    ExpectClose(q.maximumGradient, expected.maximumGradient, film.name + " maximum gradient");
-    ExpectClose(q.sensitivity, expected.sensitivity, film.name + " sensitivity");
-    EXPECT_EQ(q.averageGradientDefined, expected.averageGradient != 0) << film.name;
-    EXPECT_EQ(q.sensitivityDefined, expected.sensitivity != 0) << film.name;
-    ExpectClose(q.exposureAtDensityOne, expected.exposureAtDensityOne, film.name + " density 1.0");
-    ExpectClose(q.standardDeviation, expected.standardDeviation, film.name + " deviation");
+    if (expected.method == FitMethod::kIteration) {
+      ExpectClose(calculation.sumOfSquares, expected.sumOfSquares, film.name + " sum");
+      for (int slot = 0; slot < 8; ++slot) {
+        ExpectClose(parameters.ToArray()[slot], expected.parameters.ToArray()[slot],
+                    film.name + " slot " + std::to_string(slot));
+      }
+      ExpectClose(q.averageGradient, expected.averageGradient, film.name + " average gradient");
+      ExpectClose(q.maximumGradient, expected.maximumGradient, film.name + " maximum gradient");
+      ExpectClose(q.sensitivity, expected.sensitivity, film.name + " sensitivity");
+      EXPECT_EQ(q.averageGradientDefined, expected.averageGradient != 0) << film.name;
+      EXPECT_EQ(q.sensitivityDefined, expected.sensitivity != 0) << film.name;
+      ExpectClose(q.exposureAtDensityOne, expected.exposureAtDensityOne, film.name + " density 1.0");
+      ExpectClose(q.standardDeviation, expected.standardDeviation, film.name + " deviation");
+    } else {
+      EXPECT_LE(calculation.sumOfSquares, expected.sumOfSquares) << film.name;
+      EXPECT_NEAR(q.sumOfSquares, calculation.sumOfSquares, 1e-15) << film.name;
+    }
     // Sensible figures: a fit within the reading error of a densitometer,
     // DMIN near the fog, a maximum gradient that grows with development.
     EXPECT_LT(q.standardDeviation, 0.015) << film.name;
     EXPECT_NEAR(q.dmin, film.fogDensity, 0.04) << film.name;
     EXPECT_GT(q.maximumGradient, 0.45) << film.name;
   }
+}
+
+// The same densities typed in the square-root-of-2 mode (exposures 2, 2.83,
+// 4, ...): iteration counts and sums of squares as the iteration has always
+// given them, and "5.5 min 3e", where the iteration meets a gradation factor
+// <= 0, converged by the second chance.
+struct Root2Result {
+  const char* name;
+  int iterations;
+  double sumOfSquares;  // for the second chance: the bound it must meet
+  FitMethod method = FitMethod::kIteration;
+};
+
+const Root2Result kRoot2Results[] = {
+    {"4 min", 7, 0.000247144486764958},
+    {"4 min 3e", 36, 0.000344290682167466},
+    {"5.5 min", 17, 0.000896409159958696},
+    {"5.5 min 3e", 8, 0.000207293, FitMethod::kSecondChance},
+    {"7.5 min", 12, 0.000490681574181816},
+    {"7.5 min 3e", 20, 0.000302856198369328},
+    {"11 min", 18, 0.00038390806061802},
+    {"11 min 3e", 29, 0.000692107777901962},
+    {"17 min", 19, 0.000787319981711717},
+    {"17 min 3e", 18, 0.001018226457584671},
+    {"22 min", 15, 0.001449193948809312},
+    {"22 min 3e", 14, 0.001472959700203907},
+};
+
+TEST(CalculateParameterFit, MeasuredFilmCurvesTypedInTheRootTwoModeAllConverge) {
+  const auto films = testing::ReadFilmCurves(TONARK_TEST_DATA "/delta100-ddx-2017.csv");
+  ASSERT_EQ(films.size(), std::size(kRoot2Results));
+  const double root2 = static_cast<double>(std::sqrt(2.0F));
+  for (std::size_t k = 0; k < films.size(); ++k) {
+    const Root2Result& expected = kRoot2Results[k];
+    ASSERT_EQ(films[k].name, expected.name);
+    Curve curve = films[k].curve;
+    for (int i = 0; i < 50; ++i) curve.exposures[static_cast<std::size_t>(i)] = std::pow(root2, i + 2);
+    ModelParameters parameters;
+    int fitStatus = kFitFailed;
+    const ParameterCalculation calculation =
+        Calculate(curve, films[k].fogDensity, parameters, fitStatus);
+    EXPECT_EQ(fitStatus, kFitConverged) << expected.name;
+    EXPECT_EQ(calculation.method, expected.method) << expected.name;
+    if (expected.method == FitMethod::kIteration) {
+      EXPECT_EQ(calculation.iterations, expected.iterations) << expected.name;
+      ExpectClose(calculation.sumOfSquares, expected.sumOfSquares, films[k].name + " sum");
+    } else {
+      EXPECT_LE(calculation.sumOfSquares, expected.sumOfSquares * (1 + 1e-6)) << expected.name;
+    }
+  }
+}
+
+// Curves without a shoulder, as a normally developed negative gives them: a
+// toe rising into a straight line of gradient g, read to two decimals. The
+// iteration fails on some of them or stops at its limit; every one gets
+// parameters that follow the readings.
+TEST(CalculateParameterFit, CurvesWithoutAShoulderConverge) {
+  int secondChances = 0;
+  for (int pairs : {9, 12, 15, 21, 30}) {
+    for (double gradient : {0.5, 0.7, 1.0}) {
+      Curve curve;
+      curve.pointCount = pairs;
+      for (int i = 0; i < pairs; ++i) {
+        const double logExposure = 3.0 * i / (pairs - 1);
+        const double density =
+            0.1 + gradient * 0.3 * std::log1p(std::exp((logExposure - 1.0) / 0.3));
+        curve.exposures[static_cast<std::size_t>(i)] = std::pow(10.0, logExposure);
+        curve.densities[static_cast<std::size_t>(i)] = std::round(density * 100.0) / 100.0;
+      }
+      ModelParameters parameters;
+      int fitStatus = kFitFailed;
+      const ParameterCalculation calculation =
+          Calculate(curve, curve.densities[0], parameters, fitStatus);
+      const std::string name = std::to_string(pairs) + " pairs, g " + std::to_string(gradient);
+      EXPECT_EQ(fitStatus, kFitConverged) << name;
+      ASSERT_TRUE(parameters.Computed()) << name;
+      // Within the rounding of the readings.
+      EXPECT_LT(std::sqrt(calculation.sumOfSquares / pairs), 0.005) << name;
+      if (calculation.method == FitMethod::kSecondChance) ++secondChances;
+    }
+  }
+  EXPECT_GE(secondChances, 5);
+}
+
+// A single logistic step leaves the three terms free to trade places; the
+// iteration crawls along that valley to its limit, and the second chance
+// meets the curve to rounding.
+TEST(CalculateParameterFit, TheSecondChanceTakesOverAtTheIterationLimit) {
+  Curve curve;
+  curve.pointCount = 15;
+  for (int i = 0; i < 15; ++i) {
+    const double logExposure = 3.0 * i / 14.0;
+    curve.exposures[static_cast<std::size_t>(i)] = std::pow(10.0, logExposure);
+    curve.densities[static_cast<std::size_t>(i)] =
+        0.1 + 2.0 / (1.0 + std::pow(10.0, -2.0 * (logExposure - 1.5)));
+  }
+  const FitResult iteration = FitParameters(
+      curve.exposures, curve.densities, 15,
+      EstimateStartParameters(curve.exposures, curve.densities, 15, curve.densities[0]).parameters);
+  ASSERT_EQ(iteration.fitStatus, kFitNotConverged);
+  ModelParameters parameters;
+  int fitStatus = kFitFailed;
+  const ParameterCalculation calculation = Calculate(curve, curve.densities[0], parameters, fitStatus);
+  EXPECT_EQ(fitStatus, kFitConverged);
+  EXPECT_EQ(calculation.outcome, FitOutcome::kConverged);
+  EXPECT_EQ(calculation.method, FitMethod::kSecondChance);
+  EXPECT_EQ(calculation.iterations, kIterationLimit);
+  EXPECT_LT(calculation.sumOfSquares, iteration.sumOfSquares);
+  EXPECT_GT(calculation.secondChanceStarts, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "format/sjis.h"
@@ -43,6 +44,17 @@ TEST(ReportLines, HasNPlus28LinesOf60Bytes) {
     std::vector<ReportLine> lines = BuildReportLines(Measured(pairs), ReferenceDensities{});
     EXPECT_EQ(lines.size(), static_cast<std::size_t>(pairs + 28)) << pairs;
   }
+}
+
+// Parameters from the fit's second chance are named in one more line.
+TEST(ReportLines, ASecondChanceFitAddsTheMethodLine) {
+  DataSet data = Measured(21);
+  const std::vector<ReportLine> iteration = BuildReportLines(data, ReferenceDensities{});
+  data.fitMethod = FitMethod::kSecondChance;
+  const std::vector<ReportLine> lines = BuildReportLines(data, ReferenceDensities{});
+  ASSERT_EQ(lines.size(), 21U + 29U);
+  EXPECT_TRUE(std::equal(iteration.begin(), iteration.end(), lines.begin()));
+  EXPECT_EQ(Utf8(lines.back()), ToUtf8(Line("             計算方法 : 信頼領域LM法(再計算)")));
 }
 
 TEST(ReportLines, HeaderHoldsTheFileNameMemoAndFog) {

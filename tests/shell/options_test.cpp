@@ -56,6 +56,17 @@ TEST(OptionsTest, BatchForms) {
   EXPECT_EQ(report.options.batch.kind, BatchRequest::Kind::kReport);
   EXPECT_FALSE(report.options.batch.json);
   EXPECT_EQ(report.options.batch.outputFile, "");
+  ParsedOptions import = Parse({"import", "t.csv", "-o", "data", "--force"});
+  ASSERT_TRUE(import.ok) << import.error;
+  EXPECT_EQ(import.options.batch.kind, BatchRequest::Kind::kImport);
+  EXPECT_EQ(import.options.batch.file, "t.csv");
+  EXPECT_EQ(import.options.batch.outputFile, "data");
+  EXPECT_TRUE(import.options.batch.force);
+  ParsedOptions exported = Parse({"export", "in.tnk", "--csv"});
+  ASSERT_TRUE(exported.ok) << exported.error;
+  EXPECT_EQ(exported.options.batch.kind, BatchRequest::Kind::kExport);
+  EXPECT_TRUE(exported.options.batch.csv);
+  EXPECT_FALSE(exported.options.batch.force);
 }
 
 TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
@@ -82,6 +93,12 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"fit", "a.tnk", "-o"}, "-o needs a file name"},
       {{"report", "a.tnk", "-o", "b.tnk"}, "-o belongs to tonark fit"},
       {{"--json", "3"}, "--json belongs to"},
+      {{"import"}, "needs a table: tonark import FILE.csv"},
+      {{"import", "t.csv", "--json"}, "--json belongs to tonark fit and tonark report"},
+      {{"fit", "a.tnk", "--force"}, "--force belongs to tonark import"},
+      {{"--force"}, "--force belongs to tonark import"},
+      {{"export", "a.tnk"}, "tonark export needs --csv"},
+      {{"import", "t.csv", "--csv"}, "--csv belongs to tonark export"},
   };
   for (const auto& c : cases) {
     ParsedOptions parsed = Parse(c.arguments);
@@ -94,7 +111,7 @@ TEST(OptionsTest, HelpNamesEveryOptionAndTheKeys) {
   std::string help = HelpText();
   for (const char* word : {"--headless", "--keys", "--dump", "--png", "--trace", "--scale", "--home",
                            "--drive", "--com", "--printer", "--help", "--version", "fit",
-                           "report", "--json", "ROLL UP", "ROLL DOWN", "HELP", "COPY", "STOP",
+                           "report", "--json", "import", "export", "--force", "--csv", "ROLL UP", "ROLL DOWN", "HELP", "COPY", "STOP",
                            "CLR", "TONARK.DEF", "TONARK.HLP"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
