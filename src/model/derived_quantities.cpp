@@ -102,6 +102,21 @@ MaximumGradient FindMaximumGradient(const ModelParameters& parameters, double lo
   return best;
 }
 
+ReferenceLevels ReferenceLevelsOf(const ModelParameters& parameters, double fogDensity,
+                                  const ReferenceDensities& references) {
+  ReferenceLevels levels;
+  const double dmax = 3.0 * parameters.amplitude + parameters.dmin;
+  levels.dLow = std::fmin(parameters.dmin, dmax);
+  levels.dHigh = std::fmax(parameters.dmin, dmax);
+  levels.baseIsModelLow = std::fabs(levels.dLow - fogDensity) < kFogMatch || fogDensity == 0.0;
+  levels.base = levels.baseIsModelLow ? levels.dLow : fogDensity;
+  levels.sensitivity = levels.base + references.sensitivityDensity;
+  levels.gradientFirst = levels.base + references.averageGradientDensity1;
+  levels.gradientSecond = levels.base + references.averageGradientDensity2;
+  levels.floor = levels.dLow + kReferenceFloorMargin;
+  return levels;
+}
+
 DerivedQuantities ComputeDerivedQuantities(std::span<const double> exposures, int pointCount,
                                            const ModelParameters& parameters, double fogDensity,
                                            const ReferenceDensities& references) {
@@ -117,23 +132,19 @@ DerivedQuantities ComputeDerivedQuantities(std::span<const double> exposures, in
   // The searches take logarithms of and divide by the exposures.
   if (!(low > 0.0 && high > 0.0)) return q;
 
-  const double dLow = std::fmin(q.dmin, q.dmax);
-  const double dHigh = std::fmax(q.dmin, q.dmax);
-  const double base =
-      (std::fabs(dLow - fogDensity) < kFogMatch || fogDensity == 0.0) ? dLow : fogDensity;
-  const double ds = base + references.sensitivityDensity;
-  const double da = base + references.averageGradientDensity1;
-  const double db = base + references.averageGradientDensity2;
-  const double floor = dLow + kReferenceFloorMargin;
+  const ReferenceLevels levels = ReferenceLevelsOf(parameters, fogDensity, references);
+  const double ds = levels.sensitivity;
+  const double da = levels.gradientFirst;
+  const double db = levels.gradientSecond;
 
-  if (ds > floor && ds < dHigh) {
+  if (levels.Searchable(ds)) {
     if (const std::optional<double> es = ExposureReachingDensity(parameters, ds, low, high)) {
       q.sensitivity = 1.0 / *es;
       q.sensitivityDefined = true;
     }
   }
 
-  if (da > floor && db > floor && da < dHigh && db < dHigh && da != db) {
+  if (levels.Searchable(da) && levels.Searchable(db) && da != db) {
     const std::optional<double> ea = ExposureReachingDensity(parameters, da, low, high);
     const std::optional<double> eb = ExposureReachingDensity(parameters, db, low, high);
     // Both densities must be reached within the measured exposures, at two

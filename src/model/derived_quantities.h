@@ -67,6 +67,24 @@ std::optional<double> ExposureReachingDensity(const ModelParameters& parameters,
 MaximumGradient FindMaximumGradient(const ModelParameters& parameters, double lowExposure,
                                     double highExposure);
 
+// The densities the figures are read at: the base level (the fog, or the
+// model's lower density when the fog is 0 or within 0.02 of it) plus each
+// reference, and the band [floor, dHigh] outside which no reference is
+// searched.
+struct ReferenceLevels {
+  double dLow = 0.0;   // the smaller of DMIN and DMAX
+  double dHigh = 0.0;  // the larger
+  bool baseIsModelLow = false;  // the base is dLow rather than the fog
+  double base = 0.0;
+  double sensitivity = 0.0;  // base + sensitivityDensity
+  double gradientFirst = 0.0;   // base + averageGradientDensity1
+  double gradientSecond = 0.0;  // base + averageGradientDensity2
+  double floor = 0.0;  // dLow + 0.05
+  bool Searchable(double density) const { return density > floor && density < dHigh; }
+};
+ReferenceLevels ReferenceLevelsOf(const ModelParameters& parameters, double fogDensity,
+                                  const ReferenceDensities& references);
+
 // DMIN, DMAX, average and maximum gradient and sensitivity over the range of
 // the measured exposures (first to last pair, the table being sorted). The
 // other fields stay 0.0. Without a positive exposure range everything but

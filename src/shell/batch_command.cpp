@@ -18,6 +18,7 @@
 #include "dataset/fit_messages.h"
 #include "shell/batch_json.h"
 #include "report/report_lines.h"
+#include "report/uncertainty_lines.h"
 #include "settings/settings_file_io.h"
 
 namespace tonark {
@@ -52,13 +53,19 @@ ReferenceDensities ReferencesFromSettings() {
           settings.averageGradientDensity2};
 }
 
-void PrintReport(std::ostream& out, const BatchReport& report, bool json) {
-  if (json) {
+void PrintReport(std::ostream& out, const BatchReport& report, const BatchRequest& request) {
+  if (request.json) {
     out << BatchReportJson(report);
     return;
   }
   for (const ReportLine& line : BuildReportLines(*report.data, report.figures)) {
     out << ToUtf8(line.trimmed()) << "\n";
+  }
+  if (request.uncertainty) {
+    for (const ReportLine& line :
+         BuildUncertaintyLines(*report.data, report.figures, report.uncertainty)) {
+      out << ToUtf8(line.trimmed()) << "\n";
+    }
   }
 }
 
@@ -141,6 +148,9 @@ int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err)
 int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream& err) {
   if (request.kind == BatchRequest::Kind::kNone) return kBatchOk;
   if (request.kind == BatchRequest::Kind::kImport) return RunImport(request, out, err);
+  if (request.kind == BatchRequest::Kind::kPlot || request.kind == BatchRequest::Kind::kDevelop) {
+    return Fail(err, request.file, "this command comes with a later version", kBatchBadInput);
+  }
   DataSet data;
   if (int status = Load(request.file, data, err); status != kBatchOk) return status;
 
@@ -160,7 +170,7 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
     return kBatchOk;
   }
 
-  BatchReport report{request.file, &data, {}, ReferencesFromSettings(), std::nullopt};
+  BatchReport report{request.file, &data, {}, ReferencesFromSettings(), std::nullopt, {}};
   if (request.kind == BatchRequest::Kind::kFit) {
     ParameterCalculation fit = CalculateParameterFit(data.exposures, data.densities,
                                                      data.pointCount, data.fogDensity,
@@ -188,7 +198,9 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
   const int pairs = std::clamp(data.pointCount, 0, kMaxPairs);
   report.figures = ComputeReportQuantities(data.exposures, data.densities, pairs, data.parameters,
                                            data.fogDensity, report.references);
-  PrintReport(out, report, request.json);
+  report.uncertainty = ComputeFitUncertainty(data.exposures, data.densities, pairs, data.parameters,
+                                             data.fogDensity, report.references, report.figures);
+  PrintReport(out, report, request);
   return kBatchOk;
 }
 

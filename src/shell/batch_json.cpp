@@ -79,6 +79,10 @@ std::string Parameters(const ModelParameters& p) {
       .str();
 }
 
+std::string OrNull(const std::optional<double>& value) {
+  return value ? JsonNumber(*value) : "null";
+}
+
 std::string Figures(const DerivedQuantities& q) {
   return JsonObject(1)
       .Add("dmin", q.dmin)
@@ -92,6 +96,39 @@ std::string Figures(const DerivedQuantities& q) {
       .Add("sumOfSquares", q.sumOfSquares)
       // Undefined with eight pairs or fewer.
       .Add("standardDeviation", q.standardDeviationDefined ? JsonNumber(q.standardDeviation) : "null")
+      // The speed as a log exposure: log10 of the exposure at the
+      // sensitivity density, the form its standard error is given in.
+      .Add("speedLogExposure",
+           q.sensitivityDefined ? JsonNumber(-std::log10(q.sensitivity)) : "null")
+      .str();
+}
+
+// Beside the parameters and the figures, each under the same name: null
+// where undefined (eight pairs or fewer, a Jacobian without full rank, a
+// figure that is not computable).
+std::string StandardErrors(const FitUncertainty& u) {
+  const auto& p = u.parameters;
+  return JsonObject(1)
+      .Add("sigma", u.Available() ? JsonNumber(u.sigma) : "null")
+      .AddInteger("degreesOfFreedom", u.degreesOfFreedom)
+      .Add("parameters", JsonObject(2)
+                             .Add("amplitude", OrNull(p[0]))
+                             .Add("s1", OrNull(p[1]))
+                             .Add("c1", OrNull(p[2]))
+                             .Add("s2", OrNull(p[3]))
+                             .Add("c2", OrNull(p[4]))
+                             .Add("s3", OrNull(p[5]))
+                             .Add("c3", OrNull(p[6]))
+                             .Add("dmin", OrNull(p[7]))
+                             .str())
+      .Add("derived", JsonObject(2)
+                          .Add("dmin", OrNull(u.dmin))
+                          .Add("dmax", OrNull(u.dmax))
+                          .Add("averageGradient", OrNull(u.averageGradient))
+                          .Add("maximumGradient", OrNull(u.maximumGradient))
+                          // The speed's error is that of its log exposure.
+                          .Add("speedLogExposure", OrNull(u.speedLogExposureError))
+                          .str())
       .str();
 }
 
@@ -176,7 +213,8 @@ std::string BatchReportJson(const BatchReport& report) {
                                      .Add("averageGradientDensity2", report.references.averageGradientDensity2)
                                      .str())
       .Add("parameters", Parameters(data.parameters))
-      .Add("derived", Figures(report.figures));
+      .Add("derived", Figures(report.figures))
+      .Add("standardErrors", StandardErrors(report.uncertainty));
   if (report.fit) {
     root.Add("fit", JsonObject(1)
                         .Add("method", JsonString(FitMethodKey(report.fit->method)))

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/derived_quantities.h"
+#include "model/fit_uncertainty.h"
 #include "dataset/data_set.h"
 
 namespace tonark {
@@ -35,6 +36,7 @@ struct BatchReport {
   DerivedQuantities figures;
   ReferenceDensities references;
   std::optional<BatchFitSummary> fit;
+  FitUncertainty uncertainty;  // standard errors of the parameters and figures
 };
 
 // One JSON object, pretty-printed, ended by a newline.

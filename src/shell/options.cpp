@@ -21,7 +21,7 @@ bool ParseNumber(std::string_view text, long& value) {
 bool TakesValue(std::string_view name) {
   for (std::string_view known :
        {"--keys", "--dump", "--png", "--trace", "--scale", "--home", "--drive", "--com",
-        "--printer", "--printer-timeout"}) {
+        "--printer", "--printer-timeout", "--kind", "--contrast", "--target"}) {
     if (name == known) return true;
   }
   return false;
@@ -56,7 +56,8 @@ class Parser {
   static bool IsBatch(const std::vector<std::string>& positionals) {
     if (positionals.empty()) return false;
     const std::string& command = positionals[0];
-    return command == "fit" || command == "report" || command == "import" || command == "export";
+    return command == "fit" || command == "report" || command == "import" || command == "export" ||
+           command == "plot" || command == "develop";
   }
 
   ParsedOptions Fail(const std::string& message) {
@@ -101,6 +102,14 @@ class Parser {
       force_ = true;
     } else if (name == "--csv") {
       csv_ = true;
+    } else if (name == "--uncertainty") {
+      uncertainty_ = true;
+    } else if (name == "--kind") {
+      kind_ = value;
+    } else if (name == "--contrast") {
+      contrast_ = value;
+    } else if (name == "--target") {
+      target_ = value;
     } else if (name == "--keys") {
       o.keysFile = value;
     } else if (name == "--dump") {
@@ -200,61 +209,93 @@ class Parser {
     ProgramOptions& o = result_.options;
     if (IsBatch(positionals)) {
       const std::string& command = positionals[0];
-      o.batch.kind = command == "fit"      ? BatchRequest::Kind::kFit
-                     : command == "report" ? BatchRequest::Kind::kReport
-                     : command == "import" ? BatchRequest::Kind::kImport
-                                           : BatchRequest::Kind::kExport;
-      const bool import = o.batch.kind == BatchRequest::Kind::kImport;
+      using Kind = BatchRequest::Kind;
+      o.batch.kind = command == "fit"       ? Kind::kFit
+                     : command == "report"  ? Kind::kReport
+                     : command == "import"  ? Kind::kImport
+                     : command == "export"  ? Kind::kExport
+                     : command == "plot"    ? Kind::kPlot
+                                            : Kind::kDevelop;
+      const bool import = o.batch.kind == Kind::kImport;
+      const bool several = o.batch.kind == Kind::kPlot || o.batch.kind == Kind::kDevelop;
       if (positionals.size() < 2) {
         Fail("tonark " + command + " needs a " + (import ? "table" : "data file") + ": tonark " +
-             command + (import ? " FILE.csv" : " FILE.TNK"));
+             command + (import ? " FILE.csv" : several ? " FILE.TNK..." : " FILE.TNK"));
         return;
       }
       if (!CheckBatchFlags(command, o.batch.kind)) return;
-      if (positionals.size() > 2) {
+      if (positionals.size() > 2 && !several) {
         Fail("tonark " + command + " takes one data file; unexpected " + positionals[2]);
         return;
       }
-      if (outputGiven_ && o.batch.kind == BatchRequest::Kind::kReport) {
+      if (outputGiven_ && o.batch.kind == Kind::kReport) {
         Fail("-o belongs to tonark fit; tonark report writes no file");
         return;
       }
       o.batch.file = positionals[1];
+      o.batch.files.assign(positionals.begin() + 1, positionals.end());
       o.batch.outputFile = output_;
       o.batch.json = json_;
       o.batch.force = force_;
       o.batch.csv = csv_;
+      o.batch.uncertainty = uncertainty_;
+      o.batch.plotKind = kind_;
+      o.batch.contrast = contrast_;
+      o.batch.target = target_;
       return;
     }
     if (json_) {
-      Fail("--json belongs to tonark fit and tonark report");
+      Fail("--json belongs to tonark fit, tonark report and tonark develop");
       return;
     }
-    if (force_) {
-      Fail("--force belongs to tonark import");
-      return;
-    }
-    if (csv_) {
-      Fail("--csv belongs to tonark export");
-      return;
+    for (const auto& [given, name, owner] : BatchFlags()) {
+      if (given) {
+        Fail(std::string(name) + " belongs to " + owner);
+        return;
+      }
     }
     for (const auto& argument : positionals) o.argumentText += " " + argument;
   }
 
-  // Which of --json, --force and --csv the command takes.
+  struct FlagUse {
+    bool given;
+    const char* name;
+    const char* owner;
+  };
+  std::vector<FlagUse> BatchFlags() const {
+    return {{force_, "--force", "tonark import"},
+            {csv_, "--csv", "tonark export"},
+            {uncertainty_, "--uncertainty", "tonark fit and tonark report"},
+            {!kind_.empty(), "--kind", "tonark plot"},
+            {!contrast_.empty(), "--contrast", "tonark develop"},
+            {!target_.empty(), "--target", "tonark develop"}};
+  }
+
+  // Which of the flags the command takes.
   bool CheckBatchFlags(const std::string& command, BatchRequest::Kind kind) {
     using Kind = BatchRequest::Kind;
-    if (json_ && kind != Kind::kFit && kind != Kind::kReport) {
-      Fail("--json belongs to tonark fit and tonark report, not to tonark " + command);
+    if (json_ && kind != Kind::kFit && kind != Kind::kReport && kind != Kind::kDevelop) {
+      Fail("--json belongs to tonark fit, tonark report and tonark develop, not to tonark " +
+           command);
       return false;
     }
-    if (force_ && kind != Kind::kImport) {
-      Fail("--force belongs to tonark import, not to tonark " + command);
+    const bool takes[] = {kind == Kind::kImport, kind == Kind::kExport,
+                          kind == Kind::kFit || kind == Kind::kReport, kind == Kind::kPlot,
+                          kind == Kind::kDevelop, kind == Kind::kDevelop};
+    const std::vector<FlagUse> flags = BatchFlags();
+    for (std::size_t k = 0; k < flags.size(); ++k) {
+      if (flags[k].given && !takes[k]) {
+        Fail(std::string(flags[k].name) + " belongs to " + flags[k].owner + ", not to tonark " +
+             command);
+        return false;
+      }
+    }
+    if (kind == Kind::kExport && !csv_) {
+      Fail("tonark export needs --csv: tonark export FILE.TNK --csv");
       return false;
     }
-    if (csv_ != (kind == Kind::kExport)) {
-      Fail(csv_ ? "--csv belongs to tonark export, not to tonark " + command
-                : std::string("tonark export needs --csv: tonark export FILE.TNK --csv"));
+    if (kind == Kind::kPlot && kind_.empty()) {
+      Fail("tonark plot needs --kind characteristic, gradient, residual or combined");
       return false;
     }
     return true;
@@ -266,6 +307,10 @@ class Parser {
   bool json_ = false;
   bool force_ = false;
   bool csv_ = false;
+  bool uncertainty_ = false;
+  std::string kind_;
+  std::string contrast_;
+  std::string target_;
   bool outputGiven_ = false;
   std::string output_;
 };
@@ -286,10 +331,13 @@ std::string VersionText() { return "tonark 0.1\n"; }
 
 std::string HelpText() {
   return R"(usage: tonark [COLOUR [STYLE]] [options]
-       tonark fit FILE.TNK [-o OUT.TNK] [--json]
-       tonark report FILE.TNK [--json]
+       tonark fit FILE.TNK [-o OUT.TNK] [--json] [--uncertainty]
+       tonark report FILE.TNK [--json] [--uncertainty]
        tonark import FILE.csv [-o FOLDER] [--force]
        tonark export FILE.TNK --csv [-o OUT.csv]
+       tonark plot FILE.TNK... --kind KIND [-o OUT.svg|OUT.png]
+       tonark develop FILE.TNK... [--contrast gamma|average] [--target G]
+                      [--json] [-o CHART.svg|CHART.png]
 
 Sensitometry of photographic and X-ray film: characteristic curves, the
 eight-parameter model fit, reports, plots and .TNK data files.
@@ -321,7 +369,9 @@ Batch commands (host file names):
   fit FILE.TNK        fit the model and print the report
     -o OUT.TNK        also write the data set with its parameters
   report FILE.TNK     print the report of a file that carries parameters
-    --json            print the results as JSON instead
+    --json            print the results as JSON instead (with the standard
+                      errors of the parameters and figures)
+    --uncertainty     add the standard errors after the report
   import FILE.csv     one data file per density column of a table (first
                       column: log exposure, or relative exposure when its
                       header says E, exposure or rel...)
@@ -331,6 +381,18 @@ Batch commands (host file names):
                       the pairs, model densities, residuals, parameters and
                       figures as a comma-separated table
     -o OUT.csv        write it to a file instead of standard output
+  plot FILE.TNK...    draw the sheet of up to five data sets as the plot menu
+                      does (pens and line types 1 to 5 in order, legends)
+    --kind KIND       characteristic, gradient, residual or combined
+    -o OUT.svg        the file and its form by its extension: .svg (vector,
+                      stroke text) or .png (the screen's picture); without -o
+                      SVG goes to standard output
+  develop FILE.TNK... the contrast over the development time of a series of
+                      data sets (time and temperature from the memo)
+    --contrast C      gamma (default) or average (the average gradient)
+    --target G        the development time for this contrast
+    --json            the table, the law and the time as JSON
+    -o CHART.svg      the chart of contrast over time (.svg or .png)
 
 Drives: A: the program's home, B: the host's root /, C: the folder tonark was
 started in (the current drive), D: onwards from --drive.

@@ -1,7 +1,10 @@
 // The program's command line:
 //   tonark [COLOUR [STYLE]] [options]        the interactive program
-//   tonark fit FILE.TNK [-o OUT.TNK] [--json]
-//   tonark report FILE.TNK [--json]
+//   tonark fit FILE.TNK [-o OUT.TNK] [--json] [--uncertainty]
+//   tonark report FILE.TNK [--json] [--uncertainty]
+//   tonark plot FILE.TNK... --kind KIND [-o OUT.svg|OUT.png]
+//   tonark develop FILE.TNK... [--contrast gamma|average] [--target G]
+//                  [--json] [-o CHART.svg|CHART.png]
 //   tonark import FILE.csv [-o FOLDER] [--force]
 //   tonark export FILE.TNK --csv [-o OUT.csv]
 // Options beginning with "--" belong to the new platform and are taken out
@@ -25,9 +28,10 @@ struct ComMapping {
 // The batch forms, handed to RunBatchCommand (report/batch_command.h) once
 // the drives are set up (A:\TONARK.DEF holds the reference densities).
 struct BatchRequest {
-  enum class Kind { kNone, kFit, kReport, kImport, kExport };
+  enum class Kind { kNone, kFit, kReport, kImport, kExport, kPlot, kDevelop };
   Kind kind = Kind::kNone;
   std::string file;        // host path of the data file (of the table for import)
+  std::vector<std::string> files;  // plot and develop: every data file, in order
   // -o: host path of the fitted data file, of the folder the imported data
   // files go to, or of the exported table; "" for none (import: the current
   // folder; export: standard output)
@@ -35,6 +39,10 @@ struct BatchRequest {
   bool json = false;
   bool force = false;      // import: replace existing data files
   bool csv = false;        // export: as a comma-separated table
+  bool uncertainty = false;  // fit, report: the standard errors after the report
+  std::string plotKind;    // plot: characteristic, gradient, residual or combined
+  std::string contrast;    // develop: gamma or average ("" = gamma)
+  std::string target;      // develop: the contrast wanted, as typed ("" = none)
 };
 
 struct ProgramOptions {

@@ -113,7 +113,40 @@ TEST_F(Batch, JsonIsValidAndCarriesParametersFiguresStatusAndTable) {
   ASSERT_EQ(report.status, 0) << report.err;
   ExpectJson(report.out,
              "d['memo'][0] == 'a\"b\\\\c\\td' and d['memo'][1] == '\\ufffd' and "
-             "d['derived']['standardDeviation'] is None and 'fit' not in d");
+             "d['derived']['standardDeviation'] is None and 'fit' not in d and "
+             "d['standardErrors']['sigma'] is None and "
+             "all(v is None for v in d['standardErrors']['parameters'].values()) and "
+             "all(v is None for v in d['standardErrors']['derived'].values())");
+}
+
+TEST_F(Batch, StandardErrorsInTheJsonAndAfterTheReport) {
+  testing::ProgramRun json = Tonark({"fit", kMeasured.string(), "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  ExpectJson(json.out,
+             "d['standardErrors']['degreesOfFreedom'] == 13 and "
+             "abs(d['standardErrors']['sigma'] - d['derived']['standardDeviation']) < 1e-12 and "
+             "all(v > 0 for v in d['standardErrors']['parameters'].values()) and "
+             "0 < d['standardErrors']['derived']['maximumGradient'] < 0.1 and "
+             "0 < d['standardErrors']['derived']['speedLogExposure'] < 0.1 and "
+             "d['standardErrors']['derived']['dmin'] == d['standardErrors']['parameters']['dmin'] and "
+             "abs(d['derived']['speedLogExposure'] + __import__('math').log10(d['derived']['sensitivity'])) < 1e-12");
+
+  testing::ProgramRun plain = Tonark({"fit", kMeasured.string()});
+  testing::ProgramRun with = Tonark({"fit", kMeasured.string(), "--uncertainty"});
+  ASSERT_EQ(with.status, 0) << with.err;
+  // The report stands as it is; the block follows it.
+  ASSERT_TRUE(with.out.starts_with(plain.out));
+  const std::vector<std::string> block = Lines(with.out.substr(plain.out.size()));
+  ASSERT_EQ(block.size(), 17u) << with.out;
+  EXPECT_TRUE(Contains(block[1], "標準誤差  σ =")) << block[1];
+  EXPECT_TRUE(Contains(block[1], "自由度 = 13")) << block[1];
+  EXPECT_TRUE(block[3].starts_with("               振幅 A :  4.")) << block[3];
+  EXPECT_TRUE(Contains(block[15], "最大階調度(ガンマ) :")) << block[15];
+  EXPECT_TRUE(Contains(block[15], "±")) << block[15];
+  EXPECT_FALSE(Contains(block[15], "*")) << block[15];
+  // This negative never reaches 2.0 above the fog: no average gradient, and
+  // so no error of it.
+  EXPECT_TRUE(Contains(block[14], "平均階調度 : ************ ± **********")) << block[14];
 }
 
 TEST_F(Batch, AFailedFitPrintsTheProgramsMessageAndWritesNothing) {

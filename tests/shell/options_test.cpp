@@ -67,6 +67,20 @@ TEST(OptionsTest, BatchForms) {
   EXPECT_EQ(exported.options.batch.kind, BatchRequest::Kind::kExport);
   EXPECT_TRUE(exported.options.batch.csv);
   EXPECT_FALSE(exported.options.batch.force);
+  ParsedOptions plot = Parse({"plot", "a.tnk", "b.tnk", "--kind=combined", "-o", "s.svg"});
+  ASSERT_TRUE(plot.ok) << plot.error;
+  EXPECT_EQ(plot.options.batch.kind, BatchRequest::Kind::kPlot);
+  EXPECT_EQ(plot.options.batch.files, (std::vector<std::string>{"a.tnk", "b.tnk"}));
+  EXPECT_EQ(plot.options.batch.plotKind, "combined");
+  EXPECT_EQ(plot.options.batch.outputFile, "s.svg");
+  ParsedOptions develop =
+      Parse({"develop", "a.tnk", "b.tnk", "c.tnk", "--contrast", "average", "--target", "0.6"});
+  ASSERT_TRUE(develop.ok) << develop.error;
+  EXPECT_EQ(develop.options.batch.kind, BatchRequest::Kind::kDevelop);
+  EXPECT_EQ(develop.options.batch.files.size(), 3u);
+  EXPECT_EQ(develop.options.batch.contrast, "average");
+  EXPECT_EQ(develop.options.batch.target, "0.6");
+  EXPECT_TRUE(Parse({"report", "a.tnk", "--uncertainty"}).options.batch.uncertainty);
 }
 
 TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
@@ -94,7 +108,14 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"report", "a.tnk", "-o", "b.tnk"}, "-o belongs to tonark fit"},
       {{"--json", "3"}, "--json belongs to"},
       {{"import"}, "needs a table: tonark import FILE.csv"},
-      {{"import", "t.csv", "--json"}, "--json belongs to tonark fit and tonark report"},
+      {{"import", "t.csv", "--json"}, "--json belongs to tonark fit, tonark report and tonark develop"},
+      {{"plot", "a.tnk"}, "tonark plot needs --kind"},
+      {{"plot", "--kind", "gradient"}, "needs a data file: tonark plot FILE.TNK..."},
+      {{"report", "a.tnk", "--kind", "gradient"}, "--kind belongs to tonark plot"},
+      {{"plot", "a.tnk", "--kind", "gradient", "--uncertainty"}, "--uncertainty belongs to tonark fit and tonark report"},
+      {{"fit", "a.tnk", "--target", "0.7"}, "--target belongs to tonark develop"},
+      {{"--contrast", "gamma"}, "--contrast belongs to tonark develop"},
+      {{"develop", "a.tnk", "--target"}, "--target needs a value"},
       {{"fit", "a.tnk", "--force"}, "--force belongs to tonark import"},
       {{"--force"}, "--force belongs to tonark import"},
       {{"export", "a.tnk"}, "tonark export needs --csv"},
@@ -111,7 +132,8 @@ TEST(OptionsTest, HelpNamesEveryOptionAndTheKeys) {
   std::string help = HelpText();
   for (const char* word : {"--headless", "--keys", "--dump", "--png", "--trace", "--scale", "--home",
                            "--drive", "--com", "--printer", "--help", "--version", "fit",
-                           "report", "--json", "import", "export", "--force", "--csv", "ROLL UP", "ROLL DOWN", "HELP", "COPY", "STOP",
+                           "report", "--json", "import", "export", "--force", "--csv", "--uncertainty", "plot", "--kind", "develop", "--contrast",
+                           "--target", "ROLL UP", "ROLL DOWN", "HELP", "COPY", "STOP",
                            "CLR", "TONARK.DEF", "TONARK.HLP"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
