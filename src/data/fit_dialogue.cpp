@@ -29,6 +29,8 @@ constexpr int kSecondsPerDay = 86400;
 constexpr std::size_t kSummaryLineBytes = 45;
 constexpr int kSummaryFirstRow = 12;
 constexpr int kNotConvergedColumn = 20;
+// The failure message and its reason, up to the row's [HELP] hint.
+constexpr std::size_t kReasonBytes = 72;
 
 // The fit's progress on the message row: a notice, then the sum of squares
 // after every trial.
@@ -97,7 +99,8 @@ void CalculateParameters(std::span<const double, kMaxPairs> exposures,
     case FitOutcome::kNoStartValues:
     case FitOutcome::kFitFailed:
       if (result.outcome != FitOutcome::kTooFewPairs) fitMethod = FitMethod::kIteration;
-      ShowError(FitOutcomeMessage(result.outcome), 1);
+      // The whole row: the reason is longer than the progress it replaces.
+      ShowError(PadText(FitOutcomeWithReason(result.outcome, result.failure), kReasonBytes), 1);
       return;
     case FitOutcome::kConverged:
     case FitOutcome::kNotConverged:

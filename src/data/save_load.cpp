@@ -10,6 +10,7 @@
 #include "data/data_file_io.h"
 #include "ui/field_editor.h"
 #include "data/fit_dialogue.h"
+#include "dataset/usable_pairs.h"
 #include "format/sjis.h"
 #include "format/text.h"
 #include "platform/dos/dos_errors.h"
@@ -150,6 +151,23 @@ void SaveData(DataSet& data, DataDirectory& dataDirectory) {
   }
 }
 
+namespace {
+
+// A file written elsewhere can hold a pair that the table would refuse: it
+// is loaded, so that it can be mended in the table, but the user is told
+// which pair it is before a fit or a plot makes no sense of it.
+void WarnOfUnusablePair(const DataSet& data) {
+  const UnusablePair bad = FindUnusablePair(data);
+  if (!bad) return;
+  const std::string what = bad.exposure ? TONARK_SJIS("露光量") : TONARK_SJIS("濃度");
+  const std::string message = TONARK_SJIS("注意: 第") + std::to_string(bad.pair) +
+                              TONARK_SJIS("組の") + what + TONARK_SJIS("は使えない値です.");
+  PutText(kMessageRow, 1, message, kYellow, 0);
+  Beep(kMessageBeep_ms);
+}
+
+}  // namespace
+
 void LoadData(DataSet& data, DataDirectory& dataDirectory) {
   DataPath& path = SaveLoad().loadPath;
   ClearMenuArea();
@@ -175,6 +193,7 @@ void LoadData(DataSet& data, DataDirectory& dataDirectory) {
       ShowWorkPage();
       ShowDataSummary(data.exposures, data.densities, data.pointCount, data.parameters,
                       data.fogDensity, data.memo, data.fitStatus);
+      WarnOfUnusablePair(data);
       return;
     }
     ShowError(TONARK_SJIS("TONARKのデータではありません."));

@@ -11,6 +11,17 @@ namespace tonark {
 // "" for a converged fit, which says nothing.
 const std::string& FitOutcomeMessage(FitOutcome outcome);
 
+// Why a fit gave no parameters, in a few plain words: the Shift-JIS text that
+// follows the outcome's message on the message row, and the English sentence
+// that the batch commands add for a reader of the terminal ("" for kNone and
+// kTooFewPairs, whose message says it all).
+const std::string& FitFailureReason(FitFailure failure);
+const char* FitFailureReasonEnglish(FitFailure failure);
+
+// The outcome's message with the reason in brackets after it, as the fit
+// dialogue shows it and the batch commands print it.
+std::string FitOutcomeWithReason(FitOutcome outcome, FitFailure failure);
+
 // The notice after a fit that the second chance gave ("" for the program's
 // own iteration, which says nothing), the method's name for the report, and
 // its name in the batch command's JSON.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "model/derived_quantities.h"
 #include "model/parameter_calculation.h"
 #include "dataset/fit_messages.h"
+#include "dataset/usable_pairs.h"
 #include "shell/batch_json.h"
 #include "report/report_lines.h"
 #include "report/uncertainty_lines.h"
@@ -41,9 +43,39 @@ int Load(const std::string& file, DataSet& data, std::ostream& err) {
                     DescribeDataFileResult(read) + ")",
                 kBatchBadInput);
   }
+  // A pair that the table would refuse gives no logarithm or figures that
+  // mean nothing: the file is refused, naming the record that holds it.
+  if (UnusablePair bad = FindUnusablePair(data)) {
+    const double value = bad.exposure ? data.exposures[static_cast<std::size_t>(bad.pair - 1)]
+                                      : data.densities[static_cast<std::size_t>(bad.pair - 1)];
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "record %d (pair %d): the %s %g cannot be used (%s); nothing was done",
+                  bad.Record(), bad.pair, bad.exposure ? "exposure" : "density", value,
+                  bad.exposure ? "an exposure lies from 1E-9 to 1E9" : "a density lies from 0 to 6");
+    return Fail(err, file, text, kBatchBadInput);
+  }
   data.modified = 0;
   data.fileName.Assign(ToSjis(std::filesystem::path(file).filename().string()));
   return kBatchOk;
+}
+
+// A report line for a terminal: control bytes (a memo can hold any byte) are
+// shown as \xHH, so that a data file cannot move the cursor or clear the
+// screen. UTF-8 never puts such bytes inside a character.
+std::string VisibleControlBytes(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      shown += escape;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 ReferenceDensities ReferencesFromSettings() {
@@ -59,7 +91,7 @@ void PrintReport(std::ostream& out, const BatchReport& report, const BatchReques
     return;
   }
   for (const ReportLine& line : BuildReportLines(*report.data, report.figures)) {
-    out << ToUtf8(line.trimmed()) << "\n";
+    out << VisibleControlBytes(ToUtf8(line.trimmed())) << "\n";
   }
   if (request.uncertainty) {
     for (const ReportLine& line :
@@ -176,7 +208,11 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
                                                      data.pointCount, data.fogDensity,
                                                      data.parameters, data.fitStatus);
     if (fit.outcome != FitOutcome::kConverged && fit.outcome != FitOutcome::kNotConverged) {
-      return Fail(err, request.file, ToUtf8(FitOutcomeMessage(fit.outcome)), kBatchFitFailed);
+      std::string why = ToUtf8(FitOutcomeWithReason(fit.outcome, fit.failure));
+      if (const char* english = FitFailureReasonEnglish(fit.failure); *english != '\0') {
+        why += std::string(" - the fit failed: ") + english;
+      }
+      return Fail(err, request.file, why, kBatchFitFailed);
     }
     // Not converged: the parameters are kept and used, as in the menu.
     if (fit.outcome == FitOutcome::kNotConverged) {

@@ -85,7 +85,9 @@ TEST_F(FitDialogueTest, ImpossibleStartClearsParametersAndKeepsTheStatus) {
   Fit();
   EXPECT_FALSE(data_.parameters.Computed());
   EXPECT_EQ(data_.fitStatus, 1);
-  EXPECT_EQ(Cells(20, 1, 33), "パラメータが計算できませんでした.");
+  // The reason follows in brackets, and nothing of the progress is left.
+  EXPECT_EQ(Cells(20, 1, 73),
+            "パラメータが計算できませんでした.(初期値不可:濃度0以下のデータあり)      ");
   EXPECT_EQ(Cell(20, 1).attribute.colour, kRed);
 }
 
@@ -105,7 +107,7 @@ TEST_F(FitDialogueTest, FailedFitClearsItsProgressBeforeTheMessage) {
   EXPECT_EQ(data_.fitMethod, FitMethod::kIteration);
   EXPECT_FALSE(data_.parameters.Computed());
   EXPECT_EQ(LastBeep_ms(), 1500);
-  EXPECT_EQ(MessageAtLastBeep(), "パラメータが計算できませんでした.");
+  EXPECT_EQ(MessageAtLastBeep(), "パラメータが計算できませんでした.(階調係数Cが0以下になった)");
   EXPECT_EQ(Cell(20, 1).attribute.colour, kRed);
   EXPECT_EQ(Row(12), std::string(80, ' '));  // no summary
 }

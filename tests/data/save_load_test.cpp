@@ -152,6 +152,18 @@ TEST_F(SaveLoadTest, APickedFileIsLoadedAndItsSummaryShown) {
   EXPECT_TRUE(WorkAreaShows("FILM-L"));
 }
 
+// A pair that the table would refuse is loaded, so that it can be mended,
+// with a warning that names it.
+TEST_F(SaveLoadTest, AnUnusablePairIsLoadedWithAWarning) {
+  DataSet stored = Sample("FILM-L");
+  stored.densities[2] = 6.5;
+  Write(Start("SAMPLE.TNK"), FormatDataFile(stored));
+  ASSERT_TRUE(Load("{RET}"));
+  EXPECT_EQ(data_.densities[2], 6.5);
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_THAT(Message(0), StartsWith("注意: 第3組の濃度は使えない値です."));
+}
+
 TEST_F(SaveLoadTest, AFileThatIsNotDataIsRefusedAndTheBrowserComesBack) {
   Write(Start("BAD.TNK"), "not a data file");
   Write(Start("GOOD.TNK"), FormatDataFile(Sample("FILM-G")));

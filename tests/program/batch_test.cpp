@@ -2,6 +2,7 @@
 // film data.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "data/data_file_io.h"
@@ -149,7 +150,7 @@ TEST_F(Batch, StandardErrorsInTheJsonAndAfterTheReport) {
   EXPECT_TRUE(Contains(block[14], "平均階調度 : ************ ± **********")) << block[14];
 }
 
-TEST_F(Batch, AFailedFitPrintsTheProgramsMessageAndWritesNothing) {
+TEST_F(Batch, AFailedFitSaysWhyAndWritesNothing) {
   DataSet falling;
   for (int i = 0; i < 12; ++i) {
     falling.exposures[static_cast<std::size_t>(i)] = 1.0 + i;
@@ -160,18 +161,39 @@ TEST_F(Batch, AFailedFitPrintsTheProgramsMessageAndWritesNothing) {
   DataSet eight = falling;
   eight.pointCount = 8;
   Write("EIGHT.TNK", eight);
+  DataSet zero = falling;
+  for (int i = 0; i < 12; ++i) zero.densities[static_cast<std::size_t>(i)] = 0.2 * i;
+  Write("ZERO.TNK", zero);
+  DataSet repeated = zero;
+  for (int i = 0; i < 12; ++i) repeated.exposures[static_cast<std::size_t>(i)] = 1.0 + i / 2;
+  repeated.densities[0] = 0.05;
+  Write("REPEATED.TNK", repeated);
+  DataSet line = zero;  // a straight line in log exposure: no toe, no shoulder
+  for (int i = 0; i < 12; ++i) {
+    line.exposures[static_cast<std::size_t>(i)] = std::pow(2.0, i);
+    line.densities[static_cast<std::size_t>(i)] = 0.1 + 0.125 * i;
+  }
+  Write("LINE.TNK", line);
   std::ofstream(folder_ / "OLD.TNK") << "keep";
 
+  // The program's message, the reason in brackets, and the reason in English.
   struct Case {
     const char* file;
     const char* message;
-  } cases[] = {{"FALLING.TNK", "パラメータが計算できませんでした."},
-               {"EIGHT.TNK", "データ数不足(9組以上必要).計算不可."}};
+    const char* english;
+  } cases[] = {
+      {"FALLING.TNK", "パラメータが計算できませんでした.(初期値不可:濃度が増加していない)",
+       "the fit failed: no start values: the density does not rise with the exposure"},
+      {"ZERO.TNK", "(初期値不可:濃度0以下のデータあり)", "a density is 0 or below"},
+      {"REPEATED.TNK", "(初期値不可:異なる露光量が9未満)", "fewer than nine different exposures"},
+      {"LINE.TNK", "(階調係数Cが0以下になった)", "a gradation factor C fell to 0 or below"},
+      {"EIGHT.TNK", "データ数不足(9組以上必要).計算不可.", ""}};
   for (const Case& c : cases) {
     testing::ProgramRun run = Tonark({"fit", c.file, "-o", "OLD.TNK"});
     EXPECT_EQ(run.status, 2) << c.file;
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.english)) << run.err;
     EXPECT_EQ(testing::SlurpFile(folder_ / "OLD.TNK"), "keep");
   }
 }
@@ -195,6 +217,62 @@ TEST_F(Batch, BadInputGetsAMessageAndAFailingStatus) {
     EXPECT_EQ(run.status, 1) << c.arguments[1];
     EXPECT_EQ(run.out, "") << c.arguments[1];
     EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+  }
+}
+
+// A pair that the table would refuse is refused by every command that reads
+// the file, naming its record; nothing is printed or written.
+TEST_F(Batch, UnusablePairsAreRefusedNamingTheRecord) {
+  DataSet fitted;
+  ASSERT_TRUE(ReadDataFileAt(fitted, kSamples / "MEDICAL.TNK").ok());
+  struct Case {
+    int pair;  // 1-based
+    double exposure;
+    double density;
+    const char* message;
+  } cases[] = {
+      {3, -1.0, 0.5, "record 4 (pair 3): the exposure -1 cannot be used"},
+      {1, 0.0, 0.5, "record 2 (pair 1): the exposure 0 cannot be used"},  // a blank pair
+      {24, 2.0e9, 0.5, "record 25 (pair 24): the exposure 2e+09 cannot be used"},
+      {10, 1.0, 6.5, "record 11 (pair 10): the density 6.5 cannot be used"},
+      {5, 1.0, -0.1, "record 6 (pair 5): the density -0.1 cannot be used"},
+  };
+  for (const Case& c : cases) {
+    DataSet bad = fitted;
+    bad.exposures[static_cast<std::size_t>(c.pair - 1)] = c.exposure;
+    bad.densities[static_cast<std::size_t>(c.pair - 1)] = c.density;
+    Write("BAD.TNK", bad);
+    for (const char* command : {"fit", "report", "export"}) {
+      std::vector<std::string> arguments = {command, "BAD.TNK"};
+      if (std::string(command) == "export") arguments.push_back("--csv");
+      testing::ProgramRun run = Tonark(arguments);
+      EXPECT_EQ(run.status, 1) << command << " " << c.message;
+      EXPECT_EQ(run.out, "") << command;
+      EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+    }
+  }
+  // Beyond the pair count a slot may hold anything.
+  DataSet shorter = fitted;
+  shorter.pointCount = 20;
+  shorter.exposures[22] = -5.0;
+  Write("SHORT.TNK", shorter);
+  EXPECT_EQ(Tonark({"report", "SHORT.TNK"}).status, 0);
+}
+
+// A memo can hold any byte; the report on a terminal shows control bytes as
+// \xHH and never sends them.
+TEST_F(Batch, ControlBytesOfTheMemoAreShownNotSent) {
+  DataSet crafted;
+  ASSERT_TRUE(ReadDataFileAt(crafted, kSamples / "MEDICAL.TNK").ok());
+  crafted.memo[0].Assign("\x1b[2J\x1b[H\x07" "clear");
+  Write("CRAFTED.TNK", crafted);
+  testing::ProgramRun run = Tonark({"report", "CRAFTED.TNK"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "\\x1B[2J\\x1B[H\\x07clear")) << run.out;
+  for (char c : run.out) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 0x20 || c == '\n') << "byte " << int(byte);
+    if (byte < 0x20 && c != '\n') break;
   }
 }
 
