@@ -10,6 +10,7 @@
 #include "platform/ports/hard_copy.h"
 #include "platform/ports/printer.h"
 #include "plot/axes.h"
+#include "plot/labels.h"
 #include "plot/plot_menu.h"
 #include "plotdev/plot_state.h"
 #include "shell/main_program.h"
@@ -34,6 +35,7 @@ void ResetProgramState() {
   ResetBrowserState();
   ResetAxesState();
   ResetPlotMenuState();
+  ResetLabelState();
   ResetWorkFunctions();
   ExitQuestion() = ExitQuestionState{};
 }
