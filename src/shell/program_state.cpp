@@ -9,6 +9,7 @@
 #include "platform/machine.h"
 #include "platform/ports/hard_copy.h"
 #include "platform/ports/printer.h"
+#include "platform/ports/serial.h"
 #include "plot/axes.h"
 #include "plot/labels.h"
 #include "plot/plot_menu.h"
@@ -25,6 +26,7 @@ void ResetProgramState() {
   ResetMachine();
   ResetFileView();
   ResetPrinterState();
+  ResetSerialState();
   ResetHardCopyState();
   ResetPlotState();
   ResetUiState();

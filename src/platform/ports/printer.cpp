@@ -10,6 +10,7 @@
 #include "platform/text_screen.h"
 #include "platform/ports/printer_host.h"
 #include "platform/ports/printer_stream.h"
+#include "platform/ports/serial.h"
 
 namespace tonark {
 namespace {
@@ -177,7 +178,7 @@ int ReadPort(int port) {
   port &= 0xFFFF;
   if (port == kPrinterStatusPort) return PrinterReady() ? kPrinterReadyBit : 0;
   PrinterState& p = Printer();
-  return p.otherPorts ? (p.otherPorts(port) & 0xFF) : 0;
+  return p.otherPorts ? (p.otherPorts(port) & 0xFF) : ReadSerialStatusPort(port);
 }
 
 }  // namespace tonark

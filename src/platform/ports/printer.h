@@ -27,8 +27,8 @@ struct PrinterState {
   // The last job ended: where it went and, when it failed, why.
   std::string lastPlace;
   PrintFailure lastFailure = PrintFailure::kNone;
-  // Reads the ports that are not the printer's (the serial status ports),
-  // when the serial code has set it; unset, they read 0.
+  // Reads the ports that are not the printer's, in tests; unset, they are
+  // the serial status ports (serial.h).
   std::function<int(int port)> otherPorts;
 
   PrinterState() = default;
