@@ -9,6 +9,7 @@
 #include "format/sjis.h"
 #include "platform/dos/dos_services.h"
 #include "platform/machine.h"
+#include "plotdev/paper_size.h"
 #include "plotdev/plot_setup.h"
 #include "settings/settings_file_io.h"
 #include "ui/help_viewer.h"
@@ -69,6 +70,8 @@ void StartMainProgram(MainProgram& program) {
   ShowTitleAndResetData(program.dataSet);
   LoadHelpIndex(program.helpPath.view());
   ReadSettingsFile(directory, program.settings);
+  // The paper chosen and written last time is the plotter's paper now.
+  SetPaperSize(program.settings.paperSize);
 
   program.menuItems = MainMenuLabels();
   program.menuSelection = 1;

@@ -14,6 +14,7 @@
 #include "plot/labels.h"
 #include "plot/plot_menu.h"
 #include "plotdev/plot_state.h"
+#include "settings/settings_menu.h"
 #include "shell/main_program.h"
 #include "shell/work_functions.h"
 #include "ui/ui_state.h"
@@ -38,6 +39,7 @@ void ResetProgramState() {
   ResetAxesState();
   ResetPlotMenuState();
   ResetLabelState();
+  ResetSettingsMenuState();
   ResetWorkFunctions();
   ExitQuestion() = ExitQuestionState{};
 }

@@ -2,12 +2,16 @@
 // the fields of the data set and the settings that it works on.
 #include "shell/work_functions.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "data/data_entry.h"
 #include "data/fit_dialogue.h"
 #include "data/save_load.h"
 #include "data/scale_dialogue.h"
 #include "plot/plot_menu.h"
 #include "report/print_results.h"
+#include "settings/settings_menu.h"
 #include "shell/main_program.h"
 
 namespace tonark {
@@ -52,7 +56,12 @@ const std::array<WorkFunction, 10>& BuiltInWorkFunctions() {
       /* 8 PlotCurves          */
       [](MainProgram& p) { PlotCurves(p.helpPath.view(), p.dataSet, p.settings); },
       /* 9 ConvertExposure     */ nullptr,
-      /* 10 EditSettings       */ nullptr,
+      /* 10 EditSettings       */
+      [](MainProgram& p) {
+        const std::string_view directory = p.programDirectory.view().substr(
+            0, static_cast<std::size_t>(std::max(p.programDirectoryLength, 0)));
+        EditSettings(p.helpPath.view(), directory, p.settings);
+      },
   };
   return table;
 }

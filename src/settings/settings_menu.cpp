@@ -1,0 +1,118 @@
+// The settings menu and the writing of TONARK.DEF.
+#include "settings/settings_menu.h"
+
+#include "format/sjis.h"
+#include "platform/keyboard.h"
+#include "platform/sound_clock.h"
+#include "platform/text_screen.h"
+#include "plotdev/plot_state.h"
+#include "settings/settings_file_io.h"
+#include "ui/help_viewer.h"
+#include "ui/screen_helpers.h"
+
+namespace tonark {
+namespace {
+
+constexpr int kMenuFirstRow = 3;
+constexpr int kMenuLastRow = 11;
+constexpr int kHelpColumn = 74;
+constexpr int kErrorBeep_ms = 1500;
+
+enum SettingsItem : int {
+  kItemAverageGradient = 1,
+  kItemSensitivity,
+  kItemDirectory,
+  kItemPaper,
+  kItemCharacterSize,
+  kItemLineTypeLabel,
+  kItemPrinter,
+  kItemDensitometer,
+};
+
+SettingsMenuState state;
+
+void CallDialogue(int item, SettingsRecord& s) {
+  switch (item) {
+    case kItemAverageGradient:
+      EditAverageGradientDensities(s.averageGradientDensity1, s.averageGradientDensity2);
+      break;
+    case kItemSensitivity:
+      EditSensitivityDensity(s.sensitivityDensity);
+      break;
+    case kItemDirectory:
+      EditDataDirectory(s.dataDirectory);
+      break;
+    case kItemPaper:
+      EditPaperSize(s.paperSize);
+      break;
+    case kItemCharacterSize:
+      EditCharacterSize(s.characterSize);
+      break;
+    case kItemLineTypeLabel:
+      EditLineTypeLabel(s.lineTypeLabel);
+      break;
+    case kItemPrinter:
+      EditPrinterModel(s.printerModel);
+      break;
+    case kItemDensitometer:
+      EditDensitometerPort(s.densitometerPort);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+SettingsMenuState& SettingsMenu() { return state; }
+void ResetSettingsMenuState() { state = SettingsMenuState{}; }
+
+const std::array<std::string, kSettingsMenuItems>& SettingsMenuItems() {
+  static const std::array<std::string, kSettingsMenuItems> items = {
+      ToSjis(" 平均G計算基準   "), ToSjis(" 感度計算基準    "), ToSjis(" ﾌｧｲﾙ･ﾃﾞｨﾚｸﾄﾘ    "),
+      ToSjis(" 用紙ｻｲｽﾞ        "), ToSjis(" 文字ｻｲｽﾞ        "), ToSjis(" 線種説明ﾗﾍﾞﾙ    "),
+      ToSjis(" ﾌﾟﾘﾝﾀ機種指定   "), ToSjis(" 濃度計ｲﾝﾀｰﾌｪｲｽ  "), ToSjis(" 設定終了(記録)  "),
+  };
+  return items;
+}
+
+int WriteSettingsWithMessage(std::string_view programDirectory, const SettingsRecord& settings) {
+  const int error = WriteSettingsFile(programDirectory, settings);
+  if (error != 0) {
+    // The user must not believe the settings are kept for the next run.
+    PutText(kMessageRow, 1, TONARK_SJIS("ディスク記録エラー発生."), kRed, 0);
+    Beep(kErrorBeep_ms);
+  }
+  return error;
+}
+
+void EditSettings(std::string_view helpPath, std::string_view programDirectory,
+                  SettingsRecord& settings) {
+  int selection = 1;
+  ClearMenuArea();
+  for (;;) {
+    DrawMenuPanel(kMenuFirstRow, kMenuLastRow, 1);
+    PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
+    PutText(kMessageRow, kHelpColumn, "[HELP]", kGreen, 0);
+    selection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, -kSettingsMenuItems,
+                               SettingsMenuItems(), selection);
+    ClearArea(kMessageArea);
+    if (selection == kKeyEsc) break;
+    if (selection == kKeyHelp) {
+      // The selector comes back to the item highlighted when HELP was pressed.
+      ShowHelp(helpPath, kHelpSettingsMenu);
+      continue;
+    }
+    if (selection == kWriteSettingsItem) {
+      WriteSettingsWithMessage(programDirectory, settings);
+      break;
+    }
+    // These dialogues use panel rows 12 to 17, where the menu stands.
+    if (selection == kItemPaper || selection == kItemDensitometer) ClearMenuArea();
+    CallDialogue(selection, settings);
+  }
+  ClearMenuArea();
+  ClearArea(kMessageArea);
+}
+
+}  // namespace tonark
