@@ -3,6 +3,7 @@
 // are taken.
 #include "format/sjis.h"
 #include "platform/keyboard.h"
+#include "platform/ports/serial.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_state.h"
@@ -15,10 +16,17 @@ namespace {
 
 constexpr int kPanelFirstRow = 12;
 constexpr int kPanelLastRow = 17;
+constexpr int kNotReadyColumn = 62;
+constexpr int kNotReadyBeep_ms = 1500;
 
-// Whether the line opens with these values (no time-out: the densitometer
-// sends only when its key is pressed, so nothing is waited for).
-bool LineAnswers(const SerialPortSettings&) { return true; }
+// Whether the instrument is on the line with these values. The line is
+// opened without a time-out, as the densitometer input uses it: a reading
+// comes only when the instrument's key is pressed.
+bool LineAnswers(const SerialPortSettings& port) {
+  // The serial driver takes parity before the stop bits.
+  return OpenSerial(port.channel, port.speed, port.dataBits, port.parity, port.stopBits, 0) ==
+         kSerialReady;
+}
 
 }  // namespace
 
@@ -31,6 +39,9 @@ void EditDensitometerPort(SerialPortSettings& port) {
     if (key == kKeyEsc) break;
     if (key != kKeyRet) continue;
     if (LineAnswers(port)) break;
+    PutText(kMessageRow, kNotReadyColumn, TONARK_SJIS("電源OFFまたは未接続"), kRed, 0);
+    Beep(kNotReadyBeep_ms);
+    ClearArea(kMessageArea);
   }
   SetTextWindow(savedWindow.top, savedWindow.bottom, savedWindow.left, savedWindow.right);
   DrawMenuPanel(kPanelFirstRow, kPanelLastRow, 0);

@@ -12,6 +12,7 @@
 #include "dataset/settings_file.h"
 #include "platform/keyboard.h"
 #include "platform/ports/hard_copy.h"
+#include "platform/ports/serial.h"
 #include "platform/text_screen.h"
 #include "plotdev/paper_size.h"
 #include "plotdev/plot_state.h"
@@ -327,6 +328,69 @@ TEST_F(SettingsMenuTest, PrinterModelGoesToTheHardCopyAtOnce) {
   EXPECT_TRUE(Menu("7{UP}{RET}{ESC}"));
   EXPECT_EQ(settings.printerModel, kPrinterModelPcpr);
   EXPECT_EQ(HardCopyStore().printerModel, kPrinterModelPcpr);
+}
+
+}  // namespace
+}  // namespace tonark
+
+namespace tonark {
+namespace {
+
+// A densitometer on a serial channel whose power can be switched; it notes
+// how the line was set up.
+class TestDensitometer : public SerialDevice {
+ public:
+  explicit TestDensitometer(bool* powered, SerialLineSettings* configured)
+      : powered_(powered), configured_(configured) {}
+  bool Configure(const SerialLineSettings& settings) override {
+    *configured_ = settings;
+    return true;
+  }
+  bool Ready() override { return *powered_; }
+  bool TrySend(std::uint8_t) override { return true; }
+  int TryReceive() override { return -1; }
+  bool ByteWaiting() override { return false; }
+  int Await(bool, int ms) override { return ms; }
+
+ private:
+  bool* powered_;
+  SerialLineSettings* configured_;
+};
+
+TEST_F(SettingsMenuTest, DensitometerLineIsCheckedBeforeTheDialogueEnds) {
+  bool powered = false;
+  SerialLineSettings configured;
+  AttachSerialDevice(2, std::make_unique<TestDensitometer>(&powered, &configured));
+
+  EXPECT_FALSE(Menu("8"));
+  EXPECT_EQ(Text(20, 1, 13), "[ESC]設定中止");
+  EXPECT_EQ(Text(12, 63, 17), " ﾁｬﾝﾈﾙ番号 [   2]");
+  EXPECT_EQ(Text(13, 63, 17), " 転送速度  [----]");
+
+  // Switched off: the message, and the dialogue again. Data bits 7 and
+  // odd parity, chosen before, stay chosen after ESC.
+  EXPECT_TRUE(Menu("8{UP*3}{RET}{DOWN*2}{RET}{DOWN}{RET}{ESC}{ESC}"));
+  EXPECT_EQ(MessageAtLastBeep(), "[ESC]設定中止" + std::string(48, ' ') + "電源OFFまたは未接続");
+  EXPECT_EQ(LastBeep_ms(), 1500);
+  EXPECT_EQ(settings.densitometerPort, (SerialPortSettings{2, 300, 7, 1, 1}));
+  EXPECT_EQ(configured.parity, SerialParity::kOdd);
+  EXPECT_EQ(configured.stopBits, 1);
+  EXPECT_EQ(Text(12, 63, 17), std::string(17, ' '));
+  EXPECT_EQ(Row(20), std::string(80, ' '));
+
+  // Switched on: the check passes with the values chosen (stop bits 2).
+  powered = true;
+  const int beeps = Beeps();
+  EXPECT_TRUE(Menu("8{UP*2}{RET}{DOWN*2}{RET}{ESC}"));
+  EXPECT_EQ(Beeps(), beeps);
+  EXPECT_EQ(settings.densitometerPort, (SerialPortSettings{2, 300, 7, 2, 1}));
+  EXPECT_EQ(configured.stopBits, 2);
+  EXPECT_EQ(configured.dataBits, 7);
+
+  // Channel 3 has nothing connected: not ready.
+  EXPECT_TRUE(Menu("8{UP*5}{RET}{DOWN*5}{RET}{ESC}{ESC}"));
+  EXPECT_EQ(settings.densitometerPort.channel, 3);
+  EXPECT_EQ(Beeps(), beeps + 1);
 }
 
 }  // namespace
