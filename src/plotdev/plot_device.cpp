@@ -1,14 +1,43 @@
 #include "plotdev/plot_device.h"
 
+#include <array>
+
 #include "platform/graphics.h"
+#include "platform/ports/printer.h"
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
 #include "plotdev/plotter_form.h"
 
 namespace tonark {
+namespace {
+
+// All five have the proportions of A4's, so a sheet keeps its layout on
+// every paper.
+constexpr std::array<DeviceRect, 5> kPaperAreas{{
+    {0, 10000, 0, 7200},   // A4
+    {0, 14142, 0, 10182},  // A3
+    {0, 8667, 0, 6240},    // B5
+    {0, 12238, 0, 8811},   // B4
+    {0, 17333, 0, 12480},  // B3
+}};
+
+}  // namespace
+
+const DeviceRect* PaperArea(int size) {
+  if (size < 1 || size > static_cast<int>(kPaperAreas.size())) return nullptr;
+  return &kPaperAreas[static_cast<std::size_t>(size - 1)];
+}
+
+void SetPaperSize(int size) {
+  EnsurePlotInitialised();
+  if (const DeviceRect* area = PaperArea(size)) Plot().plotterArea = *area;
+}
 
 void SelectPlotDevice(int device) {
   PlotState& s = Plot();
+  // The parallel plotter's output is one print job: it ends when the plot
+  // layer leaves the plotter (a new output starts a new job).
+  if (s.device == kPlotParallelPlotter) EndPrintJob();
   if (s.device == kPlotNotInitialised) {
     // The first plot call sets up the screen; the device is then the screen
     // whatever was asked for.

@@ -1,0 +1,211 @@
+// The HP-GL lines of the plotter on the parallel port, byte for byte, as a
+// printer in memory receives them.
+#include "plotdev/plotter_form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/ports/printer.h"
+#include "plotdev/plot.h"
+#include "support/program_fixture.h"
+
+namespace tonark {
+namespace {
+
+class PlotterFormTest : public testing::ProgramTest {
+ protected:
+  void SetUp() override {
+    auto printer = std::make_unique<MemoryPrinter>();
+    printer_ = printer.get();
+    AttachPrinter(std::move(printer));
+    InitPlot(4, 3);
+  }
+  // Everything the printer received since the last call.
+  std::string Sent() {
+    std::string all;
+    for (const MemoryPrinter::Job& job : printer_->jobs) all += job.bytes;
+    std::string fresh = all.substr(seen_);
+    seen_ = all.size();
+    return fresh;
+  }
+  // Selects the parallel plotter and forgets its initialisation.
+  void OnPlotter() {
+    SelectPlotDevice(kPlotParallelPlotter);
+    Sent();
+  }
+  MemoryPrinter* printer_ = nullptr;
+  std::size_t seen_ = 0;
+};
+
+TEST_F(PlotterFormTest, LineForms) {
+  EXPECT_EQ(PointLine("PU", 100, 200), "PU   100   200;");
+  EXPECT_EQ(PointLine("PD", -5, 0), "PD    -5     0;");
+  EXPECT_EQ(PointLine("PU", 1234567, 0), "PU******     0;");
+  EXPECT_EQ(PointLine("PU", -100000, 7), "PU******     7;");
+  EXPECT_EQ(WindowLine(DeviceRect{0, 10000, 0, 7200}), "IW     0     0 10000  7200;");
+  EXPECT_EQ(LineTypeLine(4, 1.50), "LT     4  1.50;");
+  EXPECT_EQ(NumberLine("CI", 43), "CI    43;");
+}
+
+TEST_F(PlotterFormTest, ParallelPlotterStartsWithResetAndWholeAreaWindow) {
+  SelectPlotDevice(kPlotParallelPlotter);
+  EXPECT_EQ(Sent(), "IN VS10 SP1 LT;\rIW     0     0 10000  7200;\r");
+  const PlotState& s = Plot();
+  EXPECT_EQ(s.frameDevice, (DeviceRect{0, 10000, 0, 7200}));
+  EXPECT_FLOAT_EQ(s.aspect, 10000.0f / 7200.0f);
+  EXPECT_EQ(s.frame, (PlotRect{0, 100 * s.aspect, 0, 100}));
+  EXPECT_EQ(std::string(s.lineBuffer.begin(), s.lineBuffer.end()), std::string(50, ' '));
+}
+
+TEST_F(PlotterFormTest, PaperSizes) {
+  struct Case {
+    int size;
+    DeviceRect area;
+  };
+  const Case cases[] = {{1, {0, 10000, 0, 7200}}, {2, {0, 14142, 0, 10182}},
+                        {3, {0, 8667, 0, 6240}},  {4, {0, 12238, 0, 8811}},
+                        {5, {0, 17333, 0, 12480}}};
+  for (const Case& c : cases) {
+    SetPaperSize(c.size);
+    EXPECT_EQ(Plot().plotterArea, c.area) << c.size;
+  }
+  SetPaperSize(3);
+  for (int other : {6, 0, -1, 99}) {
+    SetPaperSize(other);
+    EXPECT_EQ(Plot().plotterArea, (DeviceRect{0, 8667, 0, 6240})) << other;
+  }
+  // The area counts from the next selection of the plotter.
+  SelectPlotDevice(kPlotParallelPlotter);
+  EXPECT_EQ(Sent(), "IN VS10 SP1 LT;\rIW     0     0  8667  6240;\r");
+}
+
+TEST_F(PlotterFormTest, MovesAndDrawsInPlotterUnitsOnA3) {
+  SetPaperSize(2);
+  OnPlotter();
+  PlotMove(0, 0);
+  PlotDraw(50, 50);
+  EXPECT_EQ(Sent(), "PU     0     0;\rPD  5091  5091;\r");
+  PlotDrawBy(0, -50);  // the relative forms send absolute points
+  PlotMoveBy(-1, 0);
+  EXPECT_EQ(Sent(), "PD  5091     0;\rPU  4989     0;\r");
+  // A point beyond six columns cannot be written.
+  PlotMove(20000, 1);
+  EXPECT_EQ(Sent(), "PU******   102;\r");
+}
+
+TEST_F(PlotterFormTest, PensGoOutAsTheyWereChosen) {
+  OnPlotter();
+  SelectPen(7);
+  EXPECT_EQ(Sent(), "SP     7;\r");
+  EXPECT_EQ(Plot().penNumber, 7);
+  SelectPen(8);
+  EXPECT_EQ(Sent(), "SP     1;\r");
+  EXPECT_EQ(Plot().penNumber, 1);
+  SelectPen(0);  // the pen put away
+  EXPECT_EQ(Sent(), "SP     0;\r");
+  SelectPen(14);
+  EXPECT_EQ(Sent(), "SP     7;\r");
+}
+
+TEST_F(PlotterFormTest, LineTypes) {
+  OnPlotter();
+  const struct {
+    int type;
+    const char* line;
+  } cases[] = {{0, "LT;\r"},
+               {1, "LT;\r"},
+               {2, "LT     1  0.30;\r"},
+               {3, "LT     3  0.80;\r"},
+               {-4, "LT     4  1.50;\r"},
+               {5, "LT     6  1.80;\r"},
+               {6, "LT;\r"},
+               {9, "LT;\r"}};
+  for (const auto& c : cases) {
+    SelectLineType(c.type);
+    EXPECT_EQ(Sent(), c.line) << c.type;
+  }
+  EXPECT_EQ(Plot().lineType, 9);
+}
+
+TEST_F(PlotterFormTest, PenCodesAndPenUp) {
+  OnPlotter();
+  PlotPen(1, 1, 1);  // pen up: a move, then the pen is lifted
+  EXPECT_EQ(Sent(), "PU    72    72;\rPU;\r");
+  PlotPen(2, 1, 0);  // still up: a move, then the pen goes down
+  EXPECT_EQ(Sent(), "PU   144    72;\rPD;\r");
+  PlotPen(3, 1, 2);  // down: a draw, and down again
+  EXPECT_EQ(Sent(), "PD   216    72;\rPD;\r");
+  EXPECT_EQ(Plot().penDown, 1);
+  PlotPen(4, 1, -1);
+  PlotPen(5, 1, -2);
+  PenUp();
+  EXPECT_EQ(Sent(), "PU   288    72;\rPD   360    72;\rPU;\r");
+  EXPECT_EQ(Plot().penDown, 0);
+}
+
+TEST_F(PlotterFormTest, CirclesAndClipping) {
+  OnPlotter();
+  PlotMove(10, 20);
+  Sent();
+  PlotCircle(0.3f);  // radius 21.6 plotter units
+  EXPECT_EQ(Sent(), "PU   720  1440;\rCI    22;\r");
+  SetPlotArea(35, 115, 12, 95);
+  EXPECT_EQ(Sent(), "IW  2520   864  8280  6840;\r");
+  ClipToPlotArea();  // already clipped: nothing
+  ClipToPaper();
+  ClipToPaper();
+  EXPECT_EQ(Sent(), "IW     0     0 10000  7200;\r");
+  ClipToPlotArea();
+  EXPECT_EQ(Sent(), "IW  2520   864  8280  6840;\r");
+}
+
+TEST_F(PlotterFormTest, StrokeTextIsSolidPointLinesThenTheNextLine) {
+  OnPlotter();
+  SelectLineType(3);
+  SetCharOrigin(1);
+  PlotMove(10, 10);
+  Sent();
+  PlotText("-  ");  // the minus: a move and one stroke, 1/9 to 6/9 of a cell at 8/9
+  EXPECT_EQ(Sent(),
+            "LT;\r"
+            "PU   744   912;\r"
+            "PD   864   912;\r"
+            "PU   720   396;\r"        // one and a half cells below
+            "LT     3  0.80;\r");      // the line type in force again
+  EXPECT_EQ(Plot().penDown, 0);
+}
+
+TEST_F(PlotterFormTest, ScreenAndUnusedCallsSendNothing) {
+  OnPlotter();
+  ClearPlot();
+  ShowWorkPage();
+  ShowPlotPage();
+  EXPECT_EQ(Sent(), "");
+  SelectPlotDevice(kPlotScreen);
+  PlotMove(1, 1);
+  PlotDraw(2, 2);
+  SelectPen(3);
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(PlotterFormTest, EachOutputIsOnePlotJob) {
+  SelectPlotDevice(kPlotParallelPlotter);
+  PlotMove(1, 1);
+  SelectPlotDevice(kPlotScreen);
+  ASSERT_EQ(printer_->jobs.size(), 1u);
+  EXPECT_EQ(printer_->jobs[0].kind, PrintJobKind::kPlot);
+  EXPECT_TRUE(printer_->jobs[0].closed);
+  EXPECT_EQ(printer_->jobs[0].bytes,
+            "IN VS10 SP1 LT;\rIW     0     0 10000  7200;\rPU    72    72;\r");
+
+  SelectPlotDevice(kPlotParallelPlotter);
+  SelectPlotDevice(kPlotParallelPlotter);  // selected again: a new output
+  SelectPlotDevice(kPlotScreen);
+  ASSERT_EQ(printer_->jobs.size(), 3u);
+  EXPECT_TRUE(printer_->jobs[2].closed);
+}
+
+}  // namespace
+}  // namespace tonark
