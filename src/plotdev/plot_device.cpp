@@ -1,7 +1,5 @@
 #include "plotdev/plot_device.h"
 
-#include <array>
-
 #include "platform/graphics.h"
 #include "platform/ports/printer.h"
 #include "plotdev/plot_setup.h"
@@ -9,29 +7,6 @@
 #include "plotdev/plotter_form.h"
 
 namespace tonark {
-namespace {
-
-// All five have the proportions of A4's, so a sheet keeps its layout on
-// every paper.
-constexpr std::array<DeviceRect, 5> kPaperAreas{{
-    {0, 10000, 0, 7200},   // A4
-    {0, 14142, 0, 10182},  // A3
-    {0, 8667, 0, 6240},    // B5
-    {0, 12238, 0, 8811},   // B4
-    {0, 17333, 0, 12480},  // B3
-}};
-
-}  // namespace
-
-const DeviceRect* PaperArea(int size) {
-  if (size < 1 || size > static_cast<int>(kPaperAreas.size())) return nullptr;
-  return &kPaperAreas[static_cast<std::size_t>(size - 1)];
-}
-
-void SetPaperSize(int size) {
-  EnsurePlotInitialised();
-  if (const DeviceRect* area = PaperArea(size)) Plot().plotterArea = *area;
-}
 
 void SelectPlotDevice(int device) {
   PlotState& s = Plot();

@@ -7,6 +7,7 @@
 #include "format/edit_descriptor.h"
 #include "format/text.h"
 #include "platform/ports/printer.h"
+#include "platform/ports/serial.h"
 
 namespace tonark {
 namespace {
@@ -23,11 +24,12 @@ std::string Record(std::string_view format, const std::vector<FormatValue>& valu
 void SendLine(std::string_view line) {
   const PlotState& s = Plot();
   if (s.device == kPlotSerialPlotter) {
-    // The serial line comes with the serial ports.
-    (void)line;
-    return;
+    // The line waits for the plotter without a time-out, but ESC ends the
+    // transfer at once and drops every later line of this output.
+    SerialSendLine(s.serial.channel, line);
+  } else {
+    PrinterSendLine(line);
   }
-  PrinterSendLine(line);
 }
 
 }  // namespace
@@ -79,7 +81,12 @@ void PlotterInitialise() {
   PlotState& s = Plot();
   const std::string window = WindowLine(s.frameDevice);
   if (s.device == kPlotSerialPlotter) {
-    // The serial line comes with the serial ports.
+    // Opened with no time-out; whether the line is ready was asked by the
+    // plotter check before, so the answer is not looked at here.
+    const SerialPlotterSettings& c = s.serial;
+    OpenSerial(c.channel, c.speed, c.dataBits, c.parity, c.stopBits, 0);
+    SerialSendLine(c.channel, kSerialPlotterInit);
+    SerialSendLine(c.channel, window);
   } else if (s.device == kPlotParallelPlotter) {
     // One print job per plotter output: a file of its own in the spool
     // folder, one run of a print command.

@@ -8,11 +8,34 @@
 #include <string>
 
 #include "platform/ports/printer.h"
+#include "platform/ports/serial.h"
+#include "plotdev/paper_size.h"
 #include "plotdev/plot.h"
 #include "support/program_fixture.h"
 
 namespace tonark {
 namespace {
+
+// A serial line that takes every byte, or none while `stalled`.
+class RecordingLine : public SerialDevice {
+ public:
+  explicit RecordingLine(std::string& sent, bool stalled = false)
+      : sent_(sent), stalled_(stalled) {}
+  bool Configure(const SerialLineSettings&) override { return true; }
+  bool Ready() override { return true; }
+  bool TrySend(std::uint8_t byte) override {
+    if (stalled_) return false;
+    sent_.push_back(static_cast<char>(byte));
+    return true;
+  }
+  int TryReceive() override { return -1; }
+  bool ByteWaiting() override { return false; }
+  int Await(bool, int ms) override { return ms > 0 ? ms : 1; }
+
+ private:
+  std::string& sent_;
+  bool stalled_;
+};
 
 class PlotterFormTest : public testing::ProgramTest {
  protected:
@@ -205,6 +228,35 @@ TEST_F(PlotterFormTest, EachOutputIsOnePlotJob) {
   SelectPlotDevice(kPlotScreen);
   ASSERT_EQ(printer_->jobs.size(), 3u);
   EXPECT_TRUE(printer_->jobs[2].closed);
+}
+
+TEST_F(PlotterFormTest, SerialPlotterGetsItsLinesOnItsOwnChannel) {
+  std::string channel2;
+  AttachSerialDevice(2, std::make_unique<RecordingLine>(channel2));
+  Plot().serial.channel = 2;
+  SelectPlotDevice(kPlotSerialPlotter);
+  PlotDraw(1, 1);
+  SelectPen(0);
+  SelectPlotDevice(kPlotScreen);
+  EXPECT_EQ(channel2,
+            "IN VS10 SP0 SP1 LT;\rIW     0     0 10000  7200;\rPD    72    72;\rSP     0;\r");
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(PlotterFormTest, EscEndsAStalledSerialOutput) {
+  std::string sent;
+  AttachSerialDevice(1, std::make_unique<RecordingLine>(sent, true));
+  // ESC is held down while the plotter takes nothing: the output runs to its
+  // end without sending and without waiting for ever.
+  Keys("{HOLD ESC 1000}");
+  const bool finished = Run([] {
+    SelectPlotDevice(kPlotSerialPlotter);
+    for (int i = 0; i < 50; ++i) PlotDraw(static_cast<float>(i), 1);
+    SelectPlotDevice(kPlotScreen);
+  });
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(SerialAborted());
+  EXPECT_EQ(sent, "");
 }
 
 }  // namespace
