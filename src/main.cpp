@@ -10,6 +10,7 @@
 #include "platform/frame.h"
 #include "platform/home.h"
 #include "platform/ports/printer.h"
+#include "platform/ports/serial.h"
 #include "platform/backend/run_headless.h"
 #include "shell/batch_command.h"
 #include "shell/help_file_bytes.h"
@@ -24,7 +25,8 @@ int Fail(const std::string& message, int status) {
 }
 
 // The program's home (drive A:, created on first start, with the help file
-// put into it), the start folder (C:), the --drive folders and the printer;
+// put into it), the start folder (C:), the --drive folders, the printer and
+// the serial channels;
 // the argument text for GetCommandLine. Returns 0 or the exit status.
 int SetUpFiles(const tonark::ProgramOptions& options) {
   std::string home =
@@ -38,6 +40,10 @@ int SetUpFiles(const tonark::ProgramOptions& options) {
   // The printer port: --printer, else spool/ in the home.
   problem = tonark::ConfigurePrinter(options.printer, home, options.printerTimeout_s);
   if (!problem.empty()) return Fail(problem, 2);
+  for (const tonark::ComMapping& com : options.comPorts) {
+    problem = tonark::ConfigureSerialChannel(com.channel, com.device, com.speed, com.noCts);
+    if (!problem.empty()) return Fail(problem, 2);
+  }
   if (tonark::InstallHelpFile(tonark::BuiltHelpFile()) == tonark::HelpInstall::kFailed) {
     std::fprintf(stderr, "tonark: could not put TONARK.HLP into %s; help is not available\n",
                  home.c_str());

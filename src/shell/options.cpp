@@ -174,23 +174,35 @@ class Parser {
     drives.push_back(value.substr(2));
   }
 
+  // N=DEVICE[:SPEED][:nocts]. Channel 1 runs at the speed the program sets
+  // (its settings), so a speed is given for channels 2 and 3 only.
   void Com(const std::string& value) {
     std::size_t equals = value.find('=');
     long channel = 0;
     if (equals == std::string::npos || !ParseNumber(value.substr(0, equals), channel) ||
         channel < 1 || channel > kComChannels || equals + 1 >= value.size()) {
-      Fail("--com " + value + ": write it as N=DEVICE[:SPEED] with N from 1 to 3");
+      Fail("--com " + value + ": write it as N=DEVICE[:SPEED][:nocts] with N from 1 to 3");
       return;
     }
     ComMapping mapping;
     mapping.channel = static_cast<int>(channel);
     mapping.device = value.substr(equals + 1);
+    constexpr std::string_view kNoCts = ":nocts";
+    if (mapping.device.size() > kNoCts.size() && mapping.device.ends_with(kNoCts)) {
+      mapping.noCts = true;
+      mapping.device.resize(mapping.device.size() - kNoCts.size());
+    }
     std::size_t colon = mapping.device.rfind(':');
     if (colon != std::string::npos) {
       long speed = 0;
       if (!ParseNumber(mapping.device.substr(colon + 1), speed) || speed < 1 ||
           speed > kMaxSpeed || colon == 0) {
         Fail("--com " + value + ": the speed after ':' must be a number of bits per second");
+        return;
+      }
+      if (channel == 1) {
+        Fail("--com " + value +
+             ": channel 1 runs at the speed set in the program; give a speed for channels 2 and 3 only");
         return;
       }
       mapping.speed = static_cast<int>(speed);
@@ -357,7 +369,11 @@ Options:
                       $XDG_DATA_HOME/tonark or ~/.local/share/tonark); it holds
                       TONARK.DEF and TONARK.HLP
   --drive X=DIR       one more drive: D: first, then E:, ... in order
-  --com N=DEV[:SPEED] serial channel N (1-3) on a host device, e.g. 1=/dev/ttyUSB0:9600
+  --com N=DEV[:SPEED][:nocts]
+                      serial channel N (1-3) on a host device, e.g. 2=/dev/ttyUSB0:300;
+                      channel 1 runs at the speed set in the program, channels 2 and 3
+                      at SPEED (default: the device's own); nocts for a line without
+                      clear-to-send (three-wire cable, many USB adapters)
   --printer TARGET    printer: a device, "|command" or a folder (default: spool/ in the home)
   --printer-timeout SECONDS
                       give a print job up when the printer takes nothing for this

@@ -18,11 +18,12 @@
 
 namespace tonark {
 
-// A serial channel mapped to a host device: --com N=DEV[:speed].
+// A serial channel mapped to a host device: --com N=DEV[:speed][:nocts].
 struct ComMapping {
   int channel = 0;    // 1 to 3
   std::string device;
-  int speed = 0;      // bits per second; 0 when not given
+  int speed = 0;      // bits per second (channels 2 and 3); 0 when not given
+  bool noCts = false; // ready without clear-to-send
 };
 
 // The batch forms, handed to RunBatchCommand (report/batch_command.h) once

@@ -33,15 +33,20 @@ TEST(OptionsTest, PlatformOptionsAreTakenOutOfTheArgumentText) {
 
 TEST(OptionsTest, DrivesAndSerialChannels) {
   ParsedOptions parsed = Parse({"--drive", "D=/media/usb", "--drive=e=/srv/data", "--com",
-                                "1=/dev/ttyUSB0:9600", "--com", "3=/dev/ttyS1"});
+                                "2=/dev/ttyUSB0:9600", "--com", "3=/dev/ttyS1:nocts", "--com",
+                                "1=/dev/pts/4"});
   ASSERT_TRUE(parsed.ok) << parsed.error;
   EXPECT_EQ(parsed.options.drives, (std::vector<std::string>{"/media/usb", "/srv/data"}));
-  ASSERT_EQ(parsed.options.comPorts.size(), 2u);
-  EXPECT_EQ(parsed.options.comPorts[0].channel, 1);
+  ASSERT_EQ(parsed.options.comPorts.size(), 3u);
+  EXPECT_EQ(parsed.options.comPorts[0].channel, 2);
   EXPECT_EQ(parsed.options.comPorts[0].device, "/dev/ttyUSB0");
   EXPECT_EQ(parsed.options.comPorts[0].speed, 9600);
+  EXPECT_FALSE(parsed.options.comPorts[0].noCts);
   EXPECT_EQ(parsed.options.comPorts[1].device, "/dev/ttyS1");
   EXPECT_EQ(parsed.options.comPorts[1].speed, 0);
+  EXPECT_TRUE(parsed.options.comPorts[1].noCts);
+  EXPECT_EQ(parsed.options.comPorts[2].channel, 1);
+  EXPECT_EQ(parsed.options.comPorts[2].device, "/dev/pts/4");
 }
 
 TEST(OptionsTest, BatchForms) {
@@ -102,6 +107,8 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--com", "1="}, "N from 1 to 3"},
       {{"--com", "1=/dev/ttyS0:fast"}, "speed"},
       {{"--com", "1=/dev/a", "--com", "1=/dev/b"}, "given twice"},
+      {{"--com", "1=/dev/ttyS0:9600"}, "speed set in the program"},
+      {{"--com", "2=:nocts"}, "speed"},
       {{"fit"}, "needs a data file"},
       {{"fit", "a.tnk", "b.tnk"}, "unexpected b.tnk"},
       {{"fit", "a.tnk", "-o"}, "-o needs a file name"},

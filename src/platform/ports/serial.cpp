@@ -1,9 +1,12 @@
 #include "platform/ports/serial.h"
 
+#include <sys/stat.h>
+
 #include "format/text.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
+#include "platform/ports/serial_host.h"
 
 namespace tonark {
 namespace {
@@ -172,11 +175,16 @@ int ReadSerialStatusPort(int port) {
 bool SerialAborted() { return Serial().aborted; }
 
 std::string ConfigureSerialChannel(int channel, const std::string& path, int speed, bool noCts) {
-  (void)path;
-  (void)speed;
-  (void)noCts;
-  if (channel < 1 || channel > kSerialChannels) return "no serial channel " + std::to_string(channel);
-  return "serial devices of the host are not connected yet";
+  const std::string name = "--com " + std::to_string(channel) + "=" + path;
+  if (channel < 1 || channel > kSerialChannels) return name + ": there are channels 1 to 3";
+  if (speed != 0 && !HostSerialSpeedKnown(speed)) {
+    return name + ": " + std::to_string(speed) + " bits per second is not a speed of the host";
+  }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return name + ": there is no such device";
+  if (!S_ISCHR(info.st_mode)) return name + ": not a serial device";
+  AttachSerialDevice(channel, MakeHostSerialDevice(HostSerialOptions{path, speed, noCts}));
+  return "";
 }
 
 }  // namespace tonark
