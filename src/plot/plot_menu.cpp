@@ -8,10 +8,13 @@
 #include "format/text.h"
 #include "model/fit_status.h"
 #include "platform/keyboard.h"
+#include "platform/ports/printer.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plot/axes.h"
 #include "plot/curves.h"
+#include "plot/plotter_output.h"
+#include "plotdev/plot_device.h"
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_pen.h"
 #include "plotdev/plot_setup.h"
@@ -101,20 +104,31 @@ void PlotCurveOfKind(int kind, const DataSet& dataSet, SettingsRecord& settings)
   if (sheet.curveCount >= kCurvesPerSheet) return;
   ++sheet.curveCount;
 
-  const float offset = cs * static_cast<float>(sheet.curveCount) * kLegendLineSpacing;
   const auto name = LegendName(dataSet.fileName.view());
-  if (sheet.legendOn == 1 && TrimmedLength(name.view()) > 0) {
-    const int first = kind == kCombinedPlot ? kCharacteristicPlot : kind;
-    const int last = kind == kCombinedPlot ? kResidualPlot : kind;
-    for (int k = first; k <= last; ++k) {
-      const PlotFrame& f = Axes().Frame(k);
-      DrawCurveLegend(lineType, cs, pen, name.view(), f.xLeft + kLegendIndent, f.yTop - offset);
-    }
-  }
+  if (sheet.legendOn == 1) DrawSheetLegends(kind, sheet.curveCount, lineType, cs, pen, name.view());
   RegisterCurve(sheet.curveCount, dataSet, pen, lineType, cs);
   ClearMenuArea();
   SetCharHeight(cs);
   // The label dialogue of the sheet follows each curve here.
+}
+
+// Item 6: the destination, then the sheet drawn again there; back to the
+// screen afterwards. A plotter on the parallel port is one print job, and
+// where it went is said on the message row.
+void OutputSheet(SettingsRecord& settings) {
+  SheetState& sheet = state.sheet;
+  PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
+  SerialPortSettings& port = settings.plotterPort;
+  PlotterOutputDialog(port.channel, port.speed, port.dataBits, port.stopBits, port.parity,
+                      sheet.outputDestination);
+  if (sheet.outputDestination == kKeyEsc) return;
+  if (sheet.sheetKind == kCombinedPlot) settings.characterSize = kCombinedCharacterSize;
+  PutText(kMessageRow, 1, TONARK_SJIS("ﾌﾟﾛｯﾀ出力中 [ESC]強制終了"), kWhite, 0);
+  const int device = GetPlotDevice();
+  ReplaySheet(sheet.curveCount, sheet.legendOn, settings.characterSize, settings.markerSize);
+  ClearArea(kMessageArea);
+  if (device == kPlotParallelPlotter) AnnouncePrintJob(EndPrintJob());
+  SelectPlotDevice(kPlotScreen);
 }
 
 void EraseSheet() {
@@ -197,6 +211,18 @@ void DrawCurveLegend(int lineType, float characterSize, int pen, std::string_vie
   UseUserCoordinates();
 }
 
+void DrawSheetLegends(int kind, int curve, int lineType, float characterSize, int pen,
+                      std::string_view name) {
+  if (TrimmedLength(name) == 0) return;
+  const float offset = characterSize * static_cast<float>(curve) * kLegendLineSpacing;
+  const int first = kind == kCombinedPlot ? kCharacteristicPlot : kind;
+  const int last = kind == kCombinedPlot ? kResidualPlot : kind;
+  for (int k = first; k <= last; ++k) {
+    const PlotFrame& f = Axes().Frame(k);
+    DrawCurveLegend(lineType, characterSize, pen, name, f.xLeft + kLegendIndent, f.yTop - offset);
+  }
+}
+
 void PlotCurves(std::string_view helpPath, const DataSet& dataSet, SettingsRecord& settings) {
   const float savedCharacterSize = settings.characterSize;
   int selection = state.sheet.sheetKind;
@@ -217,7 +243,7 @@ void PlotCurves(std::string_view helpPath, const DataSet& dataSet, SettingsRecor
       } else if (selection == kEraseItem) {
         EraseSheet();
       } else if (selection == kPlotterItem) {
-        // The plotter output comes with the plotter devices.
+        OutputSheet(settings);
       } else if (selection == kKeyEsc) {
         DrawMenuPanel(kMenuFirstRow, kMenuLastRow, 0);
         settings.characterSize = savedCharacterSize;

@@ -73,6 +73,12 @@ CurveReading ReadCurve(int slot);
 // curve's line in its pen, then the name in pen 1. Nothing for a blank name.
 void DrawCurveLegend(int lineType, float characterSize, int pen, std::string_view name, float x,
                      float y);
+// The legend of curve `curve` (1..5) of a sheet of `kind`: one entry in the
+// diagram's frame, 3.0 inside its left edge and curve x 1.28 character sizes
+// below its top; on the combined sheet one in each of its three frames.
+// Nothing for a blank name.
+void DrawSheetLegends(int kind, int curve, int lineType, float characterSize, int pen,
+                      std::string_view name);
 // The legend name of a file name: the part before the first '.', cut to 8
 // bytes; blank when there is no '.'.
 FixedText<kLegendNameBytes> LegendName(std::string_view fileName);

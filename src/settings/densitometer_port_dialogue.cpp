@@ -4,7 +4,6 @@
 #include "format/sjis.h"
 #include "platform/keyboard.h"
 #include "platform/ports/serial.h"
-#include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_state.h"
 #include "settings/settings_menu.h"
@@ -16,8 +15,6 @@ namespace {
 
 constexpr int kPanelFirstRow = 12;
 constexpr int kPanelLastRow = 17;
-constexpr int kNotReadyColumn = 62;
-constexpr int kNotReadyBeep_ms = 1500;
 
 // Whether the instrument is on the line with these values. The line is
 // opened without a time-out, as the densitometer input uses it: a reading
@@ -39,8 +36,7 @@ void EditDensitometerPort(SerialPortSettings& port) {
     if (key == kKeyEsc) break;
     if (key != kKeyRet) continue;
     if (LineAnswers(port)) break;
-    PutText(kMessageRow, kNotReadyColumn, TONARK_SJIS("電源OFFまたは未接続"), kRed, 0);
-    Beep(kNotReadyBeep_ms);
+    ShowSerialNotReady();
     ClearArea(kMessageArea);
   }
   SetTextWindow(savedWindow.top, savedWindow.bottom, savedWindow.left, savedWindow.right);

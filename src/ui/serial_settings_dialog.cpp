@@ -5,6 +5,7 @@
 #include "format/sjis.h"
 #include "format/text.h"
 #include "platform/keyboard.h"
+#include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_state.h"
 #include "ui/line_list.h"
@@ -99,6 +100,15 @@ int SerialSettingsDialog(int& channel, int& speed, int& dataBits, int& stopBits,
     // line it was pressed on.
     StepSerialValue(key, channel, speed, dataBits, stopBits, parity);
   }
+}
+
+void ShowSerialNotReady() {
+  constexpr int kColumn = 62;
+  constexpr int kBeep_ms = 1500;
+  const std::string& message = TONARK_SJIS("電源OFFまたは未接続");
+  PutText(kMessageRow, kColumn, message, kRed, 0);
+  Beep(kBeep_ms);
+  PutText(kMessageRow, kColumn, std::string(message.size(), ' '), kWhite, 0);
 }
 
 }  // namespace tonark

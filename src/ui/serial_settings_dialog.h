@@ -19,6 +19,10 @@ inline constexpr int kSerialDoneItem = 6;
 // own back.
 int SerialSettingsDialog(int& channel, int& speed, int& dataBits, int& stopBits, int& parity);
 
+// The line's equipment did not answer OpenSerial: red "電源OFFまたは未接続"
+// at row 20, column 62, with the buzzer; then the place is blank again.
+void ShowSerialNotReady();
+
 // The six 17-byte items (11-byte label and 6-byte value field) for the
 // values given.
 std::array<std::string, kSerialDialogueItems> SerialDialogueItems(int channel, int speed,

@@ -61,8 +61,8 @@ TEST_F(PlotMenuTest, MenuScreen) {
   EXPECT_EQ(Text(20, 1, 9), "[ESC]戻る");
   EXPECT_EQ(Text(20, 74, 6), "[HELP]");
   EXPECT_EQ(Attr(20, 74).colour, kGreen);
-  // Item 6 goes back to the menu without a word.
-  ASSERT_TRUE(Plot(Film("A.TNK"), "6"));
+  // Item 6 with ESC at the destination goes back to the menu without a word.
+  ASSERT_TRUE(Plot(Film("A.TNK"), "6{ESC}"));
   EXPECT_TRUE(messages.empty());
 }
 

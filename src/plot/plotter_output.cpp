@@ -1,0 +1,175 @@
+#include "plot/plotter_output.h"
+
+#include <array>
+#include <string>
+
+#include "format/sjis.h"
+#include "format/text.h"
+#include "platform/keyboard.h"
+#include "platform/ports/serial.h"
+#include "platform/sound_clock.h"
+#include "platform/text_screen.h"
+#include "plot/axes.h"
+#include "plot/curves.h"
+#include "plot/labels.h"
+#include "plot/plot_menu.h"
+#include "plotdev/plot.h"
+#include "ui/screen_helpers.h"
+#include "ui/serial_settings_dialog.h"
+
+namespace tonark {
+namespace {
+
+constexpr int kTitleRow = 14;
+constexpr int kFirstItemRow = 15;
+constexpr int kLastItemRow = 17;
+constexpr int kSerialPanelFirstRow = 12;
+constexpr int kDestinations = 3;
+constexpr int kMenuItemBytes = 17;
+
+constexpr int kFastLine_bps = 2400;
+constexpr int kFastLineTimeout_ms = 100;
+constexpr int kSlowLineTimeout_ms = 200;
+constexpr int kAnswerBytes = 30;
+constexpr int kNoAnswerColumn = 66;
+constexpr int kNoAnswerBytes = 12;
+constexpr int kMessageBeep_ms = 1500;
+
+const std::array<std::string, kDestinations>& DestinationItems() {
+  static const std::array<std::string, kDestinations> items = {
+      PadText(ToSjis(" 内部(CRT)"), kMenuItemBytes),
+      PadText(ToSjis(" 外部(RS-232C)"), kMenuItemBytes),
+      PadText(ToSjis(" 外部(ﾊﾟﾗﾚﾙ)"), kMenuItemBytes),
+  };
+  return items;
+}
+
+// The serial dialogue until the plotter answers (true) or ESC (false).
+bool ChooseSerialPlotter(int& channel, int& speed, int& dataBits, int& stopBits, int& parity) {
+  DrawMenuPanel(kTitleRow, kLastItemRow, 0);
+  for (;;) {
+    if (SerialSettingsDialog(channel, speed, dataBits, stopBits, parity) != kKeyRet) {
+      DrawMenuPanel(kSerialPanelFirstRow, kLastItemRow, 0);
+      return false;
+    }
+    if (CheckPlotterPort(channel, speed, dataBits, stopBits, parity) == 0) return true;
+  }
+}
+
+// The kind of the sheet: the first of characteristic, gradient, residual and
+// combined whose axes are on it; 0 for none.
+int SheetKind() {
+  for (int kind = kCharacteristicPlot; kind <= kCombinedPlot; ++kind) {
+    if (Axes().Drawn(kind) == 1) return kind;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void PlotterOutputDialog(int& channel, int& speed, int& dataBits, int& stopBits, int& parity,
+                         int& destination) {
+  const int device = GetPlotDevice();  // sets the plot layer up if need be
+  const TextWindow savedWindow = GetTextWindow();
+  const SerialPlotterSettings& layer = Plot().serial;
+  if (channel == 0) channel = layer.channel;
+  if (speed == 0) speed = layer.speed;
+  if (dataBits == 0) dataBits = layer.dataBits;
+  if (stopBits == 0) stopBits = layer.stopBits;
+  if (parity == 0) parity = layer.parity;
+  if (destination == 0) destination = device;
+
+  for (bool chosen = false; !chosen;) {
+    DrawMenuPanel(kTitleRow, kLastItemRow, 0);
+    DrawMenuPanel(kTitleRow, kLastItemRow, -1);
+    PutText(kTitleRow, kPanelFirstColumn, TONARK_SJIS(" 出力先指定 "), kWhite, 0);
+    destination = SelectMenuItem(kFirstItemRow, kLastItemRow, -kDestinations, DestinationItems(),
+                                 destination);
+    if (destination == kKeyHelp) continue;  // no help text here
+    chosen = true;
+    if (destination == kDestinationScreen || destination == kDestinationParallel) {
+      SelectPlotDevice(destination);
+    } else if (destination == kDestinationSerial) {
+      if (!ChooseSerialPlotter(channel, speed, dataBits, stopBits, parity)) {
+        chosen = false;
+        continue;
+      }
+      // The plotter is drawn on where it answered: on the checked channel
+      // too, not only with the checked line settings.
+      Plot().serial = SerialPlotterSettings{channel, speed, dataBits, stopBits, parity};
+      SelectPlotDevice(kDestinationSerial);
+      DrawMenuPanel(kSerialPanelFirstRow, kLastItemRow, 0);
+    } else {
+      destination = kKeyEsc;
+    }
+  }
+  DrawMenuPanel(kTitleRow, kLastItemRow, 0);
+  SetTextWindow(savedWindow.top, savedWindow.bottom, savedWindow.left, savedWindow.right);
+}
+
+int CheckPlotterPort(int channel, int speed, int dataBits, int stopBits, int parity) {
+  const int timeout_ms = speed >= kFastLine_bps ? kFastLineTimeout_ms : kSlowLineTimeout_ms;
+  // The serial driver takes parity before the stop bits.
+  if (OpenSerial(channel, speed, dataBits, parity, stopBits, timeout_ms) != kSerialReady) {
+    ShowSerialNotReady();
+    return 1;
+  }
+  // Reset, then ask for the pen position: any answer line will do.
+  SerialSendLine(channel, "IN;");
+  SerialSendLine(channel, "OC;");
+  std::array<char, kAnswerBytes> answer{};
+  answer.fill(' ');
+  if (SerialReadLine(channel, answer) >= 1) return 0;
+  PutText(kMessageRow, kNoAnswerColumn, TONARK_SJIS("設定値が無効"), kRed, 0);
+  Beep(kMessageBeep_ms);
+  PutText(kMessageRow, kNoAnswerColumn, std::string(kNoAnswerBytes, ' '), kWhite, 0);
+  return 1;
+}
+
+void ReplaySheet(int curveCount, int legendOn, float& characterSize, float markerSize) {
+  if (curveCount < 0) return;
+  ClearPlot();
+  if (curveCount == 0) {
+    RedrawExistingAxes(characterSize);
+    return;
+  }
+  const int kind = SheetKind();
+  // The first curve draws its axes at once from the stored frame and range;
+  // the later ones go into them.
+  DrawMode mode{2, 0};
+  for (int k = 1; k <= curveCount && kind != 0; ++k) {
+    const CurveReading reading = ReadCurve(k);
+    const RegisteredCurve& curve = reading.curve;
+    characterSize = curve.characterSize;
+    SetCharHeight(characterSize);
+
+    const CurveData data{curve.exposures, curve.densities, curve.pointCount, curve.parameters};
+    int pen = curve.pen;
+    int lineType = curve.lineType;
+    switch (kind) {
+      case kCharacteristicPlot:
+        PlotCharacteristicCurve(data, mode, pen, lineType, characterSize, markerSize);
+        break;
+      case kGradientPlot:
+        PlotGradientCurve(data, mode, pen, lineType, characterSize);
+        break;
+      case kResidualPlot:
+        PlotResidualCurve(data, mode, pen, lineType, characterSize);
+        break;
+      default:
+        PlotCombinedCurves(data, mode, pen, lineType, characterSize, markerSize);
+        break;
+    }
+
+    if (legendOn == 1) {
+      DrawSheetLegends(kind, k, curve.lineType, characterSize, curve.pen,
+                       reading.legendName.view());
+    }
+    // The labels and arrows entered after this curve on the screen.
+    EditPlotLabels(2);
+    mode = DrawMode{0, 0};
+  }
+  SelectPen(0);
+}
+
+}  // namespace tonark
