@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/dos/file_view.h"
@@ -44,10 +45,20 @@ int SetUpFiles(const tonark::ProgramOptions& options) {
     problem = tonark::ConfigureSerialChannel(com.channel, com.device, com.speed, com.noCts);
     if (!problem.empty()) return Fail(problem, 2);
   }
-  if (tonark::InstallHelpFile(tonark::BuiltHelpFile()) == tonark::HelpInstall::kFailed) {
-    std::fprintf(stderr, "tonark: could not put TONARK.HLP into %s; help is not available\n",
-                 home.c_str());
+  const struct {
+    std::string_view bytes;
+    const char* name;
+  } helpFiles[] = {{tonark::BuiltHelpFile(), "TONARK.HLP"},
+                   {tonark::BuiltEnglishHelpFile(), "TONARKE.HLP"}};
+  for (const auto& help : helpFiles) {
+    if (tonark::InstallHelpFile(help.bytes, help.name) == tonark::HelpInstall::kFailed) {
+      std::fprintf(stderr, "tonark: could not put %s into %s; that help is not available\n",
+                   help.name, home.c_str());
+    }
   }
+  const std::string language =
+      options.helpLanguage.empty() ? tonark::HelpLanguageOfProcess() : options.helpLanguage;
+  tonark::HelpChoice().fileName = std::string(tonark::HelpFileName(language));
   tonark::FileView().argumentText = options.argumentText;
   return 0;
 }

@@ -1,10 +1,12 @@
-// Turns the UTF-8 help source into TONARK.HLP (Shift-JIS, 78-byte lines and
+// Turns a UTF-8 help source into a help file (Shift-JIS, 78-byte lines and
 // CR LF) and into a C++ file that carries the same bytes, so that the program
 // can install the help file into its home. Fails the build on any line that
 // does not fit, any character that code page 932 lacks, or a wrong number of
-// sections.
+// sections. The same tool makes TONARK.HLP and the English TONARKE.HLP; the
+// header line after the index and the closing line of every section are
+// given on the command line.
 //
-//   make_help_file SOURCE OUT.HLP OUT.cpp
+//   make_help_file SOURCE OUT.HLP OUT.cpp FUNCTION HEADER END
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -99,22 +101,23 @@ bool ReadSource(const char* path, std::vector<Section>& sections) {
 // Index lines (count in columns 1-4 with the title for a human reader), one
 // unread line, then the sections, each closed by a line the viewer never
 // shows.
-std::string BuildFile(const std::vector<Section>& sections) {
+std::string BuildFile(const std::vector<Section>& sections, const std::string& header,
+                      const std::string& end) {
   std::string file;
   for (const Section& s : sections) {
     char count[8];
     std::snprintf(count, sizeof count, "%4zu", s.lines.size() + 1);
     file += Pad(std::string(count) + "  " + s.title);
   }
-  file += Pad(tonark::ToSjis("TONARK.HLP  特性曲線作図用プログラム  説明"));
+  file += Pad(header);
   for (const Section& s : sections) {
     for (const std::string& line : s.lines) file += Pad(line);
-    file += Pad(tonark::ToSjis("―――― 終 ――――"));
+    file += Pad(end);
   }
   return file;
 }
 
-std::string BuildSource(const std::string& bytes) {
+std::string BuildSource(const std::string& bytes, const std::string& function) {
   std::ostringstream out;
   out << "// Made by make_help_file from assets/help; do not edit.\n"
          "#include \"shell/help_file_bytes.h\"\n\n"
@@ -124,7 +127,9 @@ std::string BuildSource(const std::string& bytes) {
     out << ' ' << static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) << ',';
   }
   out << "\n};\n}  // namespace\n\n"
-         "std::string_view BuiltHelpFile() {\n"
+         "std::string_view "
+      << function
+      << "() {\n"
          "  return std::string_view(reinterpret_cast<const char*>(kBytes), sizeof kBytes);\n"
          "}\n\n}  // namespace tonark\n";
   return out.str();
@@ -139,12 +144,14 @@ bool WriteFile(const char* path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: make_help_file SOURCE OUT.HLP OUT.cpp\n";
+  if (argc != 7) {
+    std::cerr << "usage: make_help_file SOURCE OUT.HLP OUT.cpp FUNCTION HEADER END\n";
     return 2;
   }
+  std::string header, end;
+  if (!Convert(argv[5], "header", header) || !Convert(argv[6], "end line", end)) return 1;
   std::vector<Section> sections;
   if (!ReadSource(argv[1], sections)) return 1;
-  std::string file = BuildFile(sections);
-  return WriteFile(argv[2], file) && WriteFile(argv[3], BuildSource(file)) ? 0 : 1;
+  std::string file = BuildFile(sections, header, end);
+  return WriteFile(argv[2], file) && WriteFile(argv[3], BuildSource(file, argv[4])) ? 0 : 1;
 }

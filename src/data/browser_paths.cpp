@@ -91,9 +91,9 @@ int ClassifyPath(std::string_view path, DataDirectory& dataDirectory, FileName& 
   dataDirectory.Assign(path.substr(0, nameStart));
   fileName.Assign(path.substr(nameStart));
   int status = kPathFile;
-  // The first "." of the whole path starts the extension, so a "." in a
-  // directory name makes the name invalid.
-  std::size_t dot = path.find('.');
+  // The first "." of the file's own name starts its extension; a "." in a
+  // directory name (C:\DATA.V2\) belongs to that directory.
+  std::size_t dot = path.find('.', nameStart);
   if (dot != std::string_view::npos && n - dot - 1 > kMaxExtensionBytes) status = kPathInvalidName;
   if (!FileExists(path)) status = kPathMissing;
   return status;

@@ -60,9 +60,10 @@ std::string_view NamePart(std::string_view path) {
   return path.substr(start);
 }
 
-// A path without any "." gets the extension after its last character.
+// A file name without a "." gets the extension after its last character; a
+// "." in a directory name (C:\DATA.V2\SAMPLE) does not count.
 void AddExtension(DataPath& path) {
-  if (path.view().find('.') != std::string_view::npos) return;
+  if (NamePart(path.trimmed()).find('.') != std::string_view::npos) return;
   path.Assign(std::string(path.trimmed()) + std::string(kExtension));
 }
 

@@ -55,12 +55,30 @@ std::string CreateHomeFolder(const std::string& folder) {
   return "";
 }
 
-HelpInstall InstallHelpFile(std::string_view helpBytes) {
-  constexpr std::string_view kHelpPath = "A:\\TONARK.HLP";
-  if (ResolveDosPath(kHelpPath).exists) return HelpInstall::kPresent;
+HelpInstall InstallHelpFile(std::string_view helpBytes, std::string_view fileName) {
+  const std::string helpPath = "A:\\" + std::string(fileName);
+  if (ResolveDosPath(helpPath).exists) return HelpInstall::kPresent;
   if (helpBytes.empty()) return HelpInstall::kNotBuiltIn;
-  return WriteWholeFile(kHelpPath, helpBytes) == 0 ? HelpInstall::kInstalled
-                                                   : HelpInstall::kFailed;
+  return WriteWholeFile(helpPath, helpBytes) == 0 ? HelpInstall::kInstalled
+                                                  : HelpInstall::kFailed;
+}
+
+std::string HelpLanguageOfLocale(std::string_view lcAll, std::string_view lcMessages,
+                                 std::string_view lang) {
+  std::string_view locale = !lcAll.empty() ? lcAll : !lcMessages.empty() ? lcMessages : lang;
+  return locale.starts_with("ja") ? "ja" : "en";
+}
+
+std::string HelpLanguageOfProcess() {
+  auto value = [](const char* name) {
+    const char* text = std::getenv(name);
+    return std::string_view(text == nullptr ? "" : text);
+  };
+  return HelpLanguageOfLocale(value("LC_ALL"), value("LC_MESSAGES"), value("LANG"));
+}
+
+std::string_view HelpFileName(std::string_view language) {
+  return language == "ja" ? "TONARK.HLP" : "TONARKE.HLP";
 }
 
 }  // namespace tonark

@@ -31,9 +31,20 @@ enum class HelpInstall {
   kFailed,        // writing it failed (the program runs without help)
 };
 
-// Puts the built-in help file into drive A: when it has none. The drives
-// must be configured. `helpBytes` is the built-in file (BuiltHelpFile()
-// in the program).
-HelpInstall InstallHelpFile(std::string_view helpBytes);
+// Puts a built-in help file into drive A: under `fileName` when there is
+// none of that name. The drives must be configured. `helpBytes` is the
+// built-in file (BuiltHelpFile() or BuiltEnglishHelpFile() in the program).
+HelpInstall InstallHelpFile(std::string_view helpBytes,
+                            std::string_view fileName = "TONARK.HLP");
+
+// The language of the help from the locale: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set decides; "ja" for a Japanese locale
+// (ja, ja_JP.UTF-8, ...), "en" for any other and for none.
+std::string HelpLanguageOfLocale(std::string_view lcAll, std::string_view lcMessages,
+                                 std::string_view lang);
+std::string HelpLanguageOfProcess();
+
+// The help file of a language: "TONARK.HLP" for "ja", "TONARKE.HLP" else.
+std::string_view HelpFileName(std::string_view language);
 
 }  // namespace tonark

@@ -1,5 +1,5 @@
-// The help file TONARK.HLP as built from assets/help, carried inside the
-// program so that it can be installed into the program's home on first start.
+// The help files as built from assets/help, carried inside the program so
+// that they can be installed into the program's home on first start.
 #pragma once
 
 #include <string_view>
@@ -7,6 +7,7 @@
 namespace tonark {
 
 // The whole file, byte for byte: Shift-JIS, 80 bytes a line with CR LF.
-std::string_view BuiltHelpFile();
+std::string_view BuiltHelpFile();          // TONARK.HLP, Japanese
+std::string_view BuiltEnglishHelpFile();   // TONARKE.HLP, the same sections in English
 
 }  // namespace tonark

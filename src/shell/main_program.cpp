@@ -29,6 +29,11 @@ int ReadI2(std::string_view text, std::size_t from) {
 
 }  // namespace
 
+HelpChoiceState& HelpChoice() {
+  static HelpChoiceState state;
+  return state;
+}
+
 StartNumbers ReadStartNumbers(std::string_view argumentText) {
   StartNumbers numbers;
   // The first character is the blank between the program's name and its
@@ -65,7 +70,7 @@ void StartMainProgram(MainProgram& program) {
 
   std::string directory(program.programDirectory.view().substr(
       0, static_cast<std::size_t>(std::max(program.programDirectoryLength, 0))));
-  program.helpPath.Assign(directory + "\\TONARK.HLP");
+  program.helpPath.Assign(directory + "\\" + HelpChoice().fileName);
 
   ShowTitleAndResetData(program.dataSet);
   LoadHelpIndex(program.helpPath.view());

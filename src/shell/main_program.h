@@ -21,7 +21,7 @@ struct MainProgram {
   SettingsRecord settings;
   FixedText<52> programDirectory;  // "A:", no trailing backslash
   int programDirectoryLength = 0;
-  FixedText<64> helpPath;          // programDirectory + "\TONARK.HLP"
+  FixedText<64> helpPath;          // programDirectory + "\" + the help file's name
   FixedText<10> startArguments;    // " 4 1": the two start-up numbers
   int startArgumentsLength = 0;
   int highlightColour = 4;
@@ -64,6 +64,13 @@ struct ExitQuestionState {
   bool shown = false;  // the exit question stands on the bottom row
 };
 ExitQuestionState& ExitQuestion();
+
+// Which help file the program reads: TONARK.HLP (Japanese) or TONARKE.HLP
+// (English), chosen at start-up from --help-language or the locale.
+struct HelpChoiceState {
+  std::string fileName = "TONARK.HLP";
+};
+HelpChoiceState& HelpChoice();
 
 // The whole interactive program on the back end in force; returns its exit
 // status.

@@ -21,7 +21,7 @@ bool ParseNumber(std::string_view text, long& value) {
 bool TakesValue(std::string_view name) {
   for (std::string_view known :
        {"--keys", "--dump", "--png", "--trace", "--scale", "--home", "--drive", "--com",
-        "--printer", "--printer-timeout", "--kind", "--contrast", "--target"}) {
+        "--printer", "--printer-timeout", "--help-language", "--kind", "--contrast", "--target"}) {
     if (name == known) return true;
   }
   return false;
@@ -124,6 +124,12 @@ class Parser {
       o.printer = value;
     } else if (name == "--printer-timeout") {
       PrinterTimeout(value);
+    } else if (name == "--help-language") {
+      if (value == "ja" || value == "en") {
+        o.helpLanguage = value;
+      } else {
+        Fail("--help-language " + value + ": give ja or en");
+      }
     } else if (name == "--scale") {
       Scale(value);
     } else if (name == "--drive") {
@@ -367,7 +373,7 @@ Options:
   --scale N           window scale, 1-8 (default 2)
   --home DIR          the program's home, drive A: (default $TONARK_HOME, else
                       $XDG_DATA_HOME/tonark or ~/.local/share/tonark); it holds
-                      TONARK.DEF and TONARK.HLP
+                      TONARK.DEF and the help files TONARK.HLP and TONARKE.HLP
   --drive X=DIR       one more drive: D: first, then E:, ... in order
   --com N=DEV[:SPEED][:nocts]
                       serial channel N (1-3) on a host device, e.g. 2=/dev/ttyUSB0:300;
@@ -378,6 +384,10 @@ Options:
   --printer-timeout SECONDS
                       give a print job up when the printer takes nothing for this
                       long, and end a print command that does not finish (default 30)
+  --help-language ja|en
+                      the help the HELP key shows: Japanese (TONARK.HLP) or
+                      English (TONARKE.HLP); default: Japanese in a ja locale
+                      (LC_ALL, LC_MESSAGES or LANG), English otherwise
   --help              this text
   --version           the program's version
 

@@ -42,6 +42,7 @@ void ResetProgramState() {
   ResetSettingsMenuState();
   ResetWorkFunctions();
   ExitQuestion() = ExitQuestionState{};
+  HelpChoice() = HelpChoiceState{};
 }
 
 }  // namespace tonark

@@ -63,7 +63,8 @@ void ShowMissingHelpFile() {
   RestoreTextArea(kMessageRow, 1, messageRow);
 }
 
-void DrawViewerFrame(int shownLines) {
+// The frame names the file shown (TONARK.HLP or TONARKE.HLP).
+void DrawViewerFrame(std::string_view helpPath, int shownLines) {
   PutText(kMessageRow, 2, TONARK_SJIS("[ESC],[HELP]戻る"), kGreen, 0);
   if (shownLines > 17) {
     PutText(kMessageRow, 72, "[ ][ ]", kGreen, 0);
@@ -73,7 +74,8 @@ void DrawViewerFrame(int shownLines) {
   const std::string rule(80, '=');
   PutText(1, 1, rule, kCyan, 0);
   PutText(19, 1, rule, kCyan, 0);
-  PutText(1, 10, "TONARK.HLP", kCyan, 0);
+  std::string_view name = helpPath.substr(helpPath.find_last_of("\\:") + 1);
+  PutText(1, 10, std::string(name.substr(0, 12)), kCyan, 0);
   PutText(19, 49, TONARK_SJIS("特性曲線作図用ﾌﾟﾛｸﾞﾗﾑ"), kCyan, 0);
 }
 
@@ -139,7 +141,7 @@ void ShowHelp(std::string_view helpPath, int topic) {
   const bool plotShown = Plot().plotPageShown == 1;
   SetGraphicsPages(plotShown ? 1 : 2, 0);
   ClearGraphics(1);
-  DrawViewerFrame(n);
+  DrawViewerFrame(helpPath, n);
   SetTextWindow(2, 18, 2, 79);
   const int remembered = Ui().rememberedMenuItem;
 

@@ -159,15 +159,11 @@ TEST_F(BrowserTest, ATypedPathGetsItsBackslashAndIsLookedForAsTyped) {
   EXPECT_EQ(path_.trimmed(), "C:\\DATA\\S1");
 }
 
-TEST_F(BrowserTest, ADotInAFolderNameMakesAnExistingFileInvalid) {
+TEST_F(BrowserTest, ADotInAFolderNameIsNotTheFilesExtension) {
   Write(Start("DATA.OLD/S1.TNK"), "x");
-  Write(Start("A.TNK"), "a");
-  EXPECT_FALSE(Browse("{CLR}c:\\data.old\\s1.tnk{RET}{DOWN}", "C:\\"));
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_THAT(Message(0), StartsWith("ファイル名無効   "));
-  // The list of C:\ stays, and its entries still lead into C:\.
-  EXPECT_EQ(directory_.trimmed(), "C:\\");
-  EXPECT_EQ(Cells(20, 14, 21), "C:\\A.TNK");
+  ASSERT_TRUE(Browse("{CLR}c:\\data.old\\s1.tnk{RET}", "C:\\"));
+  EXPECT_EQ(key_, 1);
+  EXPECT_EQ(path_.trimmed(), "C:\\DATA.OLD\\S1.TNK");
 
   EXPECT_FALSE(Browse("{CLR}c:\\data.old\\s2.tnk{RET}", "C:\\"));
   EXPECT_THAT(Message(0), StartsWith("該当ファイル無し"));
@@ -257,6 +253,7 @@ TEST_F(BrowserTest, ClassifyPathNamesWhatAPathIs) {
   Write(Start("DATA/A.TNK"), "a");
   Write(Start("DATA/A.TNKX"), "a");
   Write(Start("DATA.OLD/S1.TNK"), "x");
+  Write(Start("DATA.OLD/S1.TNKX"), "x");
   Write(Start("DATA/RO.TNK"), "read-only");
   chmod(Start("DATA/RO.TNK").c_str(), 0444);
   struct Case {
@@ -274,7 +271,8 @@ TEST_F(BrowserTest, ClassifyPathNamesWhatAPathIs) {
       {"C:\\DATA\\S1", kPathMissing, "C:\\DATA\\", "S1"},
       {"C:\\DATA", kPathMissing, "C:\\", "DATA"},  // a folder is not a file
       {"C:\\DATA\\A.TNKX", kPathInvalidName, "C:\\DATA\\", "A.TNKX"},
-      {"C:\\DATA.OLD\\S1.TNK", kPathInvalidName, "C:\\DATA.OLD\\", "S1.TNK"},
+      {"C:\\DATA.OLD\\S1.TNK", kPathFile, "C:\\DATA.OLD\\", "S1.TNK"},
+      {"C:\\DATA.OLD\\S1.TNKX", kPathInvalidName, "C:\\DATA.OLD\\", "S1.TNKX"},
       {"C:\\DATA.OLD\\S2.TNK", kPathMissing, "C:\\DATA.OLD\\", "S2.TNK"},
       {"C:\\DATA\\VERYLONGNAME.TNK", kPathMissing, "C:\\DATA\\", "VERYLONGNAME"},
   };

@@ -83,12 +83,13 @@ TEST_F(SaveLoadTest, OverwriteAnsweredNoKeepsTheOldFileAndYesReplacesIt) {
   EXPECT_EQ(StartNames(), (std::set<std::string>{"SAMPLE.TNK"}));  // no file left beside it
 }
 
-TEST_F(SaveLoadTest, ADotInADirectoryNameAddsNoExtension) {
+TEST_F(SaveLoadTest, ADotInADirectoryNameStillAddsTheExtension) {
   std::filesystem::create_directories(Start("DATA.V2"));
   ASSERT_TRUE(Save("c:\\data.v2\\sample{RET}"));
-  EXPECT_EQ(Read(Start("DATA.V2/SAMPLE")), FormatDataFile(data_));
+  EXPECT_EQ(Read(Start("DATA.V2/SAMPLE.TNK")), FormatDataFile(data_));
+  EXPECT_FALSE(std::filesystem::exists(Start("DATA.V2/SAMPLE")));
   EXPECT_EQ(directory_.trimmed(), "C:\\DATA.V2\\");
-  EXPECT_EQ(data_.fileName.view(), "SAMPLE      ");
+  EXPECT_EQ(data_.fileName.view(), "SAMPLE.TNK  ");
 }
 
 TEST_F(SaveLoadTest, FailuresShowTheirMessageAndAskAgain) {

@@ -47,6 +47,27 @@ TEST_F(HomeTest, HelpFileInstalledOnlyWhenMissing) {
   Write(Home("tonark.hlp"), "mine");
   EXPECT_EQ(InstallHelpFile("help\r\n"), HelpInstall::kPresent);
   EXPECT_EQ(Read(Home("tonark.hlp")), "mine");
+  // The English file beside it, under its own name.
+  EXPECT_EQ(InstallHelpFile("english\r\n", "TONARKE.HLP"), HelpInstall::kInstalled);
+  EXPECT_EQ(Read(Home("TONARKE.HLP")), "english\r\n");
+  EXPECT_EQ(Read(Home("tonark.hlp")), "mine");
+}
+
+TEST(HelpLanguage, JapaneseOnlyForAJapaneseLocale) {
+  struct Case {
+    const char *lcAll, *lcMessages, *lang, *language;
+  } cases[] = {
+      {"", "", "ja_JP.UTF-8", "ja"},      {"", "", "ja", "ja"},
+      {"", "ja_JP.SJIS", "C", "ja"},      {"C", "ja_JP.UTF-8", "ja_JP.UTF-8", "en"},
+      {"", "", "", "en"},                 {"", "", "en_US.UTF-8", "en"},
+      {"POSIX", "", "", "en"},            {"ja_JP.UTF-8", "", "", "ja"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HelpLanguageOfLocale(c.lcAll, c.lcMessages, c.lang), c.language)
+        << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
+  }
+  EXPECT_EQ(HelpFileName("ja"), "TONARK.HLP");
+  EXPECT_EQ(HelpFileName("en"), "TONARKE.HLP");
 }
 
 }  // namespace

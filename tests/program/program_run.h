@@ -56,15 +56,19 @@ class ProgramFolder : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  // tonark with `arguments`, started in the folder, its home in home/.
+  // tonark with `arguments`, started in the folder, its home in home/, in
+  // the environment settings of `locale_` (a Japanese locale unless a test
+  // says otherwise, so that the help is the same wherever the tests run).
   ProgramRun Tonark(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + ShellQuote(folder_.string()) + " && " + ShellQuote(TONARK_BINARY) +
+    std::string command = "cd " + ShellQuote(folder_.string()) + " && " + locale_ + " " +
+                          ShellQuote(TONARK_BINARY) +
                           " --home " + ShellQuote((folder_ / "home").string());
     for (const auto& argument : arguments) command += " " + ShellQuote(argument);
     return RunShell(command, folder_);
   }
 
   std::filesystem::path folder_;
+  std::string locale_ = "LC_ALL=ja_JP.UTF-8";
 };
 
 }  // namespace tonark::testing

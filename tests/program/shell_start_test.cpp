@@ -32,6 +32,7 @@ TEST_F(ShellStart, TitleAndMenuAfterFirstStart) {
   testing::ProgramRun run = Run("");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(testing::SlurpFile(folder_ / "home" / "TONARK.HLP"), BuiltHelpFile());
+  EXPECT_EQ(testing::SlurpFile(folder_ / "home" / "TONARKE.HLP"), BuiltEnglishHelpFile());
   std::vector<std::string> rows = DumpRows();
   ASSERT_EQ(rows.size(), 20u);
   EXPECT_NE(rows[6].find("【特性曲線作図用プログラムＴＯＮＡＲＫ】"), std::string::npos);
@@ -51,6 +52,38 @@ TEST_F(ShellStart, HelpFromTheInstalledFileAndExit) {
   run = Run("{ESC}{RET}Y", {"3", "1"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(DumpRows().size(), 25u);  // the screen was closed by the exit item
+}
+
+// The help the HELP key shows follows the locale, and --help-language
+// overrides it.
+TEST_F(ShellStart, HelpLanguageFromTheLocaleOrTheOption) {
+  struct Case {
+    std::string locale;
+    std::vector<std::string> options;
+    std::string file;
+    std::string title;  // of section 3, the help of main-menu item 3
+  } cases[] = {
+      {"LC_ALL=ja_JP.UTF-8", {}, "TONARK.HLP", "【データ修正・編集】"},
+      {"LC_ALL= LC_MESSAGES= LANG=ja_JP.eucJP", {}, "TONARK.HLP", "【データ修正・編集】"},
+      {"LC_ALL=C LANG=ja_JP.UTF-8", {}, "TONARKE.HLP", "[Edit]"},
+      {"LC_ALL= LC_MESSAGES= LANG=", {}, "TONARKE.HLP", "[Edit]"},
+      {"LC_ALL=en_GB.UTF-8", {"--help-language", "ja"}, "TONARK.HLP", "【データ修正・編集】"},
+      {"LC_ALL=ja_JP.UTF-8", {"--help-language=en"}, "TONARKE.HLP", "[Edit]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    locale_ = c.locale;
+    testing::ProgramRun run = Run("{DOWN}{DOWN}{HELP}", c.options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> rows = DumpRows();
+    ASSERT_EQ(rows.size(), 20u);
+    EXPECT_EQ(rows[0].substr(0, 9 + c.file.size()), std::string(9, '=') + c.file);
+    EXPECT_NE(rows[1].find(c.title), std::string::npos) << rows[1];
+  }
+  locale_ = "LC_ALL=ja_JP.UTF-8";
+  testing::ProgramRun run = Run("", {"--help-language", "fr"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--help-language fr: give ja or en"), std::string::npos) << run.err;
 }
 
 }  // namespace

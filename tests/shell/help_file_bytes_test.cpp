@@ -12,8 +12,16 @@
 namespace tonark {
 namespace {
 
-TEST(BuiltHelpFile, FixedLinesIndexAndSections) {
-  std::string_view file = BuiltHelpFile();
+struct BuiltFile {
+  const char* name;
+  std::string_view (*bytes)();
+  const char* sectionThreeTitle;  // the help of main-menu item 3
+};
+
+class BuiltHelpFileTest : public ::testing::TestWithParam<BuiltFile> {};
+
+TEST_P(BuiltHelpFileTest, FixedLinesIndexAndSections) {
+  std::string_view file = GetParam().bytes();
   ASSERT_EQ(file.size() % kHelpRecordBytes, 0u);
   const int lines = static_cast<int>(file.size() / kHelpRecordBytes);
   auto line = [&](int n) { return file.substr(static_cast<std::size_t>(n - 1) * 80, 80); };
@@ -42,8 +50,19 @@ TEST(BuiltHelpFile, FixedLinesIndexAndSections) {
   // Each section opens with its title, e.g. section 3 for menu item 3.
   int start = kFirstSectionLine;
   for (int k = 1; k < 3; ++k) start += std::stoi(std::string(line(k).substr(0, 4)));
-  EXPECT_NE(ToUtf8(line(start)).find("データ修正"), std::string::npos);
+  EXPECT_NE(ToUtf8(line(start)).find(GetParam().sectionThreeTitle), std::string::npos);
+  // The line after the index names the file.
+  EXPECT_EQ(line(kFirstSectionLine - 1).substr(0, std::string_view(GetParam().name).size()),
+            GetParam().name);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, BuiltHelpFileTest,
+    ::testing::Values(BuiltFile{"TONARK.HLP", BuiltHelpFile, "データ修正"},
+                      BuiltFile{"TONARKE.HLP", BuiltEnglishHelpFile, "[Edit]"}),
+    [](const ::testing::TestParamInfo<BuiltFile>& info) {
+      return std::string(info.param.name[6] == 'E' ? "English" : "Japanese");
+    });
 
 }  // namespace
 }  // namespace tonark
