@@ -63,7 +63,8 @@ std::string_view NamePart(std::string_view path) {
 // A file name without a "." gets the extension after its last character; a
 // "." in a directory name (C:\DATA.V2\SAMPLE) does not count.
 void AddExtension(DataPath& path) {
-  if (NamePart(path.trimmed()).find('.') != std::string_view::npos) return;
+  const std::string_view name = NamePart(path.trimmed());
+  if (name.empty() || name.find('.') != std::string_view::npos) return;
   path.Assign(std::string(path.trimmed()) + std::string(kExtension));
 }
 

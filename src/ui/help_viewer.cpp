@@ -74,7 +74,8 @@ void DrawViewerFrame(std::string_view helpPath, int shownLines) {
   const std::string rule(80, '=');
   PutText(1, 1, rule, kCyan, 0);
   PutText(19, 1, rule, kCyan, 0);
-  std::string_view name = helpPath.substr(helpPath.find_last_of("\\:") + 1);
+  std::string_view name = helpPath.substr(0, helpPath.find_last_not_of(' ') + 1);
+  name = name.substr(name.find_last_of("\\:") + 1);
   PutText(1, 10, std::string(name.substr(0, 12)), kCyan, 0);
   PutText(19, 49, TONARK_SJIS("特性曲線作図用ﾌﾟﾛｸﾞﾗﾑ"), kCyan, 0);
 }

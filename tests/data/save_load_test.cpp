@@ -106,7 +106,7 @@ TEST_F(SaveLoadTest, FailuresShowTheirMessageAndAskAgain) {
       {"folder{RET}{RET}{ESC}", "ディスク記録エラー発生."},      // a folder of that name
       {"c:\\nope\\x{RET}{ESC}", "ディスク記録エラー発生."},     // no such folder
       {"q:\\x{RET}{ESC}", "ディスク空容量不足です."},            // no such drive
-      {"c:{RET}{ESC}", "ファイル名は8文字､拡張子は3文字までです."},  // C:.TNK: no name
+      {"c:{RET}{ESC}", "ファイル名が無効です."},                   // no file name
       {"wedge-test-2026{RET}{ESC}", "ファイル名は8文字､拡張子は3文字までです."},
       {"c:\\film.backup{RET}{ESC}", "ファイル名は8文字､拡張子は3文字までです."},
   };
