@@ -45,8 +45,21 @@ const std::array<std::string, 2>& DeviceItems() {
 
 bool PrinterPortReady() { return (ReadPort(kPrinterStatusPort) & kPrinterReadyBit) != 0; }
 
+// The report as UTF-8 text, for the spool folder's readable twin of the job.
+std::string ReportText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    std::string_view shown(line);
+    shown = shown.substr(0, shown.find_last_not_of(' ') + 1);
+    text += ToUtf8(shown);
+    text += '\n';
+  }
+  return text;
+}
+
 void PrintReport(const std::vector<std::string>& lines, int printerModel) {
   BeginPrintJob(PrintJobKind::kReport);
+  SetJobTwin("txt", ReportText(lines));
   InitPrinter(printerModel);
   PutText(kMessageRow, 1, TONARK_SJIS("プリンタ出力中"), kWhite, 0);
   SetOutputDevice(kOutputPrinter);

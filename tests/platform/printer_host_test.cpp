@@ -106,6 +106,27 @@ TEST_F(PrinterTargets, DefaultSpoolFolderGetsOneNewFilePerJob) {
                           [](const std::string& n) { return n.find("-hardcopy") != n.npos; }));
 }
 
+// A readable twin goes beside its spooled job under the job's name; it
+// never takes the place of a file that is there.
+TEST_F(PrinterTargets, SpoolTwinBesideTheJob) {
+  HostPrinter host = MakeHostPrinter("", root);
+  ASSERT_TRUE(PrintJob(*host.device, PrintJobKind::kReport, "raw"));
+  ASSERT_TRUE(host.device->WriteTwin("txt", "readable\n"));
+  fs::path job = host.device->Place();
+  EXPECT_EQ(Read(job), "raw");
+  EXPECT_EQ(Read(fs::path(job).replace_extension("txt")), "readable\n");
+  EXPECT_FALSE(host.device->WriteTwin("txt", "again\n"));
+  EXPECT_EQ(Read(fs::path(job).replace_extension("txt")), "readable\n");
+  EXPECT_EQ(Names(root / "spool").size(), 2u);  // no hidden file left behind
+
+  // Other targets keep no twin.
+  std::ofstream(root / "device") << "";
+  HostPrinter device = MakeHostPrinter((root / "device").string(), root);
+  ASSERT_TRUE(PrintJob(*device.device, PrintJobKind::kReport, "raw"));
+  device.device->WriteTwin("txt", "readable\n");
+  EXPECT_FALSE(fs::exists(root / "device.txt"));
+}
+
 TEST(PrinterSpoolNames, TimeKindAndClashNumber) {
   EXPECT_EQ(SpoolFileName("20250131-154210", PrintJobKind::kReport, 1),
             "20250131-154210-report.prn");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/png.h"
 #include "program/program_run.h"
 
 namespace tonark {
@@ -78,7 +79,7 @@ TEST_F(PrinterProgram, ReportOnTheScreenPagesByEight) {
 TEST_F(PrinterProgram, ReportAndHardCopyGoToTheSpoolFolder) {
   ASSERT_EQ(Run(std::string(kLoad) + "7{DOWN}{RET}{COPY}").status, 0);
   std::vector<fs::path> files = Spooled();
-  ASSERT_EQ(files.size(), 2u);
+  ASSERT_EQ(files.size(), 4u);  // each job with its readable twin
   auto report = std::find_if(files.begin(), files.end(), [](const fs::path& f) {
     return f.filename().string().ends_with("-report.prn");
   });
@@ -93,6 +94,20 @@ TEST_F(PrinterProgram, ReportAndHardCopyGoToTheSpoolFolder) {
   const std::string copied = testing::SlurpFile(*copy);
   EXPECT_EQ(copied.size(), 5 + 80 * 655 + 5 + 5u);
   EXPECT_THAT(copied, EndsWith(std::string("\r\n\f \0", 5) + kPcprReset));
+
+  // The twins: the report as UTF-8 text, line for line as the screen shows
+  // it, and the copied screen as a picture.
+  fs::path text = fs::path(*report).replace_extension("txt");
+  std::vector<std::string> lines;
+  std::stringstream in(testing::SlurpFile(text));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 49u);
+  EXPECT_EQ(lines[0], "     ファイル名 : WEDGE21.TNK");
+  EXPECT_THAT(lines[12], StartsWith("    1    2.000E+00"));
+  PngPicture picture;
+  ASSERT_EQ(ReadPng(fs::path(*copy).replace_extension("png").string(), picture), PngStatus::kOk);
+  EXPECT_EQ(picture.width, 640);
+  EXPECT_EQ(picture.height, 400);
 }
 
 TEST_F(PrinterProgram, CommandAndDeviceTargets) {

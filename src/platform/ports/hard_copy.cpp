@@ -2,7 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/frame.h"
+#include "platform/png.h"
 #include "platform/ports/hard_copy_picture.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -35,6 +39,15 @@ void PrintPicture(int model) {
   }
 }
 
+// The screen as it stands, in colour, for the spool folder's readable twin
+// of the copy.
+std::string ScreenPicture() {
+  std::vector<FrameDot> dots = ComposeFrame(Machine(), FrameOptions{.blinkOn = true});
+  std::vector<std::uint8_t> png;
+  if (EncodePng(kScreenWidthDots, kScreenHeightDots, dots, png) != PngStatus::kOk) return "";
+  return std::string(png.begin(), png.end());
+}
+
 }  // namespace
 
 HardCopyState& HardCopyStore() {
@@ -51,6 +64,9 @@ void SetPrinterModel(int model) {
 void RunHardCopy() {
   const int model = HardCopyStore().printerModel;
   BeginPrintJob(PrintJobKind::kHardCopy);
+  if (std::string picture = ScreenPicture(); !picture.empty()) {
+    SetJobTwin("png", std::move(picture));
+  }
   if (model == kPrinterModelPcpr || model == kPrinterModelEscp) PrintPicture(model);
   FlushKeys();
   Beep(kCopyBeep_ms);

@@ -1,5 +1,7 @@
 #include "platform/ports/printer.h"
 
+#include <utility>
+
 #include "format/sjis.h"
 #include "format/text.h"
 #include "platform/ports/hard_copy.h"
@@ -75,6 +77,8 @@ void BeginPrintJob(PrintJobKind kind) {
   EndPrintJob();
   PrinterState& p = Printer();
   p.jobOpen = true;
+  p.twinExtension.clear();
+  p.twinBytes.clear();
   p.deviceOpen = p.device && p.device->Open(kind);
   p.jobFailed = !p.deviceOpen;
 }
@@ -84,6 +88,11 @@ bool EndPrintJob() {
   if (!p.jobOpen) return true;
   bool ok = !p.jobFailed;
   if (p.deviceOpen && !p.device->Close()) ok = false;
+  if (ok && p.deviceOpen && !p.twinExtension.empty()) {
+    p.device->WriteTwin(p.twinExtension, p.twinBytes);
+  }
+  p.twinExtension.clear();
+  p.twinBytes.clear();
   p.lastPlace = p.device ? p.device->Place() : "";
   p.lastFailure = ok ? PrintFailure::kNone
                      : (p.device && p.device->Failure() != PrintFailure::kNone
@@ -91,6 +100,13 @@ bool EndPrintJob() {
                             : PrintFailure::kCannotOpen);
   p.jobOpen = p.deviceOpen = p.jobFailed = false;
   return ok;
+}
+
+void SetJobTwin(std::string_view extension, std::string bytes) {
+  PrinterState& p = Printer();
+  if (!p.jobOpen) return;
+  p.twinExtension = std::string(extension);
+  p.twinBytes = std::move(bytes);
 }
 
 std::string PrintJobMessage(bool ok) {

@@ -27,6 +27,9 @@ struct PrinterState {
   // The last job ended: where it went and, when it failed, why.
   std::string lastPlace;
   PrintFailure lastFailure = PrintFailure::kNone;
+  // The readable twin of the job in progress (SetJobTwin); "" for none.
+  std::string twinExtension;
+  std::string twinBytes;
   // Reads the ports that are not the printer's, in tests; unset, they are
   // the serial status ports (serial.h).
   std::function<int(int port)> otherPorts;
@@ -62,6 +65,13 @@ void BeginPrintJob(PrintJobKind kind);
 // Ends the job; true when every byte of it reached the printer (also when no
 // job was open).
 bool EndPrintJob();
+
+// Gives the job in progress a readable twin: when the job goes to a spool
+// folder and is kept, a file of the same name with `extension` ("txt",
+// "png", "svg") and these bytes is put beside it, so that a job in a
+// printer's own language can still be read. The raw job is not changed.
+// Without an open job, or on any other target, the twin is dropped.
+void SetJobTwin(std::string_view extension, std::string bytes);
 
 // Says on the message row how the job that just ended went: where it went
 // (the spool file, the device, the command), as a notice in yellow until the

@@ -45,6 +45,15 @@ class PrinterDevice {
   virtual std::string Place() const { return ""; }
   // Why the last Open, Write or Close failed.
   virtual PrintFailure Failure() const { return PrintFailure::kNone; }
+  // After a job closed well: a readable form of it to keep beside the job
+  // (a report as text, a hard copy as a picture) under the job's name with
+  // `extension`. Only a spool folder keeps one; false when it could not be
+  // written (the job itself stands).
+  virtual bool WriteTwin(std::string_view extension, std::string_view bytes) {
+    (void)extension;
+    (void)bytes;
+    return true;
+  }
 };
 
 // A printer in memory: every job with its bytes, for tests.

@@ -170,6 +170,22 @@ class FolderPrinter : public PrinterDevice {
   std::string Place() const override { return place_.empty() ? folder_.string() : place_; }
   PrintFailure Failure() const override { return failure_; }
 
+  // The twin takes the job's name with its own extension: written whole to
+  // a hidden file first, and never in place of a file that is there.
+  bool WriteTwin(std::string_view extension, std::string_view bytes) override {
+    if (place_.empty()) return false;
+    fs::path twin = fs::path(place_).replace_extension(std::string(extension));
+    std::string temporary =
+        (folder_ / (".tonark-" + std::to_string(::getpid()) + "-twin.tmp")).string();
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes, -1) == PrintFailure::kNone && ::fsync(fd) == 0;
+    ok = CloseFd(fd) && ok;
+    ok = ok && ::link(temporary.c_str(), twin.c_str()) == 0;
+    ::unlink(temporary.c_str());
+    return ok;
+  }
+
  private:
   static std::string Stamp() {
     std::time_t now = std::time(nullptr);
