@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "data/densitometer.h"
 #include "format/edit_descriptor.h"
 #include "format/sjis.h"
 #include "platform/dos/dos_services.h"
@@ -92,6 +93,11 @@ int RunMainProgram() {
     ~CloseHook() { Machine().hooks.closeRequest = nullptr; }
   } hook(program);
   StartMainProgram(program);
+  // The table editor reads densities from the instrument of the settings.
+  struct DensitometerHook {
+    explicit DensitometerHook(const MainProgram& p) { ConnectDensitometer(p.settings.densitometerPort); }
+    ~DensitometerHook() { ResetTableDensitometer(); }
+  } densitometer(program);
   return RunMainMenu(program);
 }
 

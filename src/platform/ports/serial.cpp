@@ -161,6 +161,11 @@ bool SerialByteWaiting(int channel) {
   return device != nullptr && device->ByteWaiting();
 }
 
+void SerialAwaitByte(int channel, int ms) {
+  SerialDevice* device = DeviceOf(channel);
+  if (device != nullptr && !device->ByteWaiting()) device->Await(false, ms);
+}
+
 int ReadSerialStatusPort(int port) {
   int channel = 0;
   switch (port & 0xFFFF) {

@@ -85,6 +85,10 @@ int SerialReadLine(int channel, std::span<char> buffer);
 // Without waiting: whether a received byte is waiting on the channel.
 bool SerialByteWaiting(int channel);
 
+// Lets at most `ms` milliseconds pass on the channel's device, less when a
+// byte arrives; returns at once when one is waiting or nothing is connected.
+void SerialAwaitByte(int channel, int ms);
+
 // The status port value of a serial channel (kSerialStatusPort1..3), as
 // ReadPort gives it; 0 for any other port.
 int ReadSerialStatusPort(int port);
