@@ -9,12 +9,17 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 180
 ARGS ?=
 
-.PHONY: run test bench fuzz soak deps clean
+.PHONY: run test bench fuzz soak deps clean instruments
 
 run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONARK_TESTS=OFF
 	cmake --build $(RUN_DIR) -j$(JOBS) --target tonark
 	$(RUN_DIR)/tonark $(ARGS)
+
+# The virtual instruments of tools/ (see the README), built beside the program.
+instruments: deps
+	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONARK_TESTS=OFF
+	cmake --build $(RUN_DIR) -j$(JOBS) --target tonark tonark_virtual_plotter
 
 # Tests run with AddressSanitizer and UndefinedBehaviorSanitizer, in a build
 # folder of their own.
