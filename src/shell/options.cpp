@@ -353,7 +353,7 @@ std::string HelpText() {
        tonark report FILE.TNK [--json] [--uncertainty]
        tonark import FILE.csv [-o FOLDER] [--force]
        tonark export FILE.TNK --csv [-o OUT.csv]
-       tonark plot FILE.TNK... --kind KIND [-o OUT.svg|OUT.png]
+       tonark plot FILE.TNK... --kind KIND [-o OUT.svg|OUT.png|OUT.hpgl]
        tonark develop FILE.TNK... [--contrast gamma|average] [--target G]
                       [--json] [-o CHART.svg|CHART.png]
 
@@ -411,8 +411,10 @@ Batch commands (host file names):
                       does (pens and line types 1 to 5 in order, legends)
     --kind KIND       characteristic, gradient, residual or combined
     -o OUT.svg        the file and its form by its extension: .svg (vector,
-                      stroke text) or .png (the screen's picture); without -o
-                      SVG goes to standard output
+                      stroke text), .png (the screen's picture) or .hpgl and
+                      .plt (the plotter's HP-GL, the paper of TONARK.DEF);
+                      without -o SVG goes to standard output (only HP-GL is
+                      made so far)
   develop FILE.TNK... the contrast over the development time of a series of
                       data sets (time and temperature from the memo)
     --contrast C      gamma (default) or average (the average gradient)

@@ -288,5 +288,43 @@ TEST_F(PlotterProgram, TheVirtualPlotterGetsTheSheetWhereTheScreenHasIt) {
   }
 }
 
+TEST_F(PlotterProgram, PlotCommandWritesTheSheetAsHpgl) {
+  fs::copy_file(fs::path(TONARK_SOURCE_DIR) / "samples" / "WEDGE21.TNK", folder_ / "WEDGE21.TNK");
+  const testing::ProgramRun run = Tonark({"plot", "LOWCONT.TNK", "MEDICAL.TNK", "WEDGE21.TNK",
+                                          "--kind", "characteristic", "-o", "sheet.hpgl"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string hpgl = testing::SlurpFile(folder_ / "sheet.hpgl");
+  EXPECT_TRUE(hpgl.starts_with("IN VS10 SP1 LT;\rIW     0     0 10000  7200;\r"));
+  EXPECT_TRUE(hpgl.ends_with("SP     0;\r"));
+  // Pens and line types 1, 2, 3 in order.
+  const std::size_t pen2 = hpgl.find("SP     2;\r");
+  const std::size_t pen3 = hpgl.find("SP     3;\r");
+  EXPECT_LT(pen2, pen3);
+  EXPECT_NE(hpgl.find("LT     1  0.30;\r"), std::string::npos);
+  EXPECT_NE(hpgl.find("LT     3  0.80;\r"), std::string::npos);
+  const testing::ProgramRun hp2xx =
+      testing::RunShell("hp2xx -q -m png -f sheet.png sheet.hpgl", folder_);
+  EXPECT_EQ(hp2xx.status, 0) << hp2xx.err;
+
+  struct Refusal {
+    std::vector<std::string> arguments;
+    const char* says;
+  };
+  const Refusal refusals[] = {
+      {{"plot", "LOWCONT.TNK", "--kind", "characteristic", "-o", "sheet.svg"}, "HP-GL"},
+      {{"plot", "LOWCONT.TNK", "--kind", "wedge", "-o", "x.hpgl"}, "unknown --kind"},
+      {{"plot", "LOWCONT.TNK", "LOWCONT.TNK", "LOWCONT.TNK", "LOWCONT.TNK", "LOWCONT.TNK",
+        "MEDICAL.TNK", "--kind", "gradient", "-o", "x.hpgl"},
+       "MEDICAL.TNK: a sheet holds at most five curves"},
+      {{"plot", "NONE.TNK", "--kind", "residual", "-o", "x.plt"}, "NONE.TNK: cannot be read"}};
+  for (const Refusal& r : refusals) {
+    const testing::ProgramRun refused = Tonark(r.arguments);
+    EXPECT_EQ(refused.status, 1) << r.says;
+    EXPECT_NE(refused.err.find(r.says), std::string::npos) << refused.err;
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "x.hpgl"));
+  EXPECT_FALSE(fs::exists(folder_ / "x.plt"));
+}
+
 }  // namespace
 }  // namespace tonark
