@@ -1,0 +1,146 @@
+// The densitometer end to end: the virtual densitometer on a pseudo-terminal
+// (--com 2=DEVICE, the settings' densitometer channel) fills the densities of
+// a new √2 data set in the program, headless with a key script; the fit and
+// the saved file equal those of the same densities typed by hand.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/data_file_io.h"
+#include "program/program_run.h"
+
+extern char** environ;
+
+namespace tonark {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Item 1, the √2 mode, the memo's eight fields.
+constexpr const char* kNewSet =
+    "1{RET}NONE{RET}FILM{RET}TRAY{RET}20{RET}480{RET}DEV{RET}0.08{RET}WEDGE{RET}";
+// Leave the table, fit (item 6), save (item 4) under NAME.
+std::string FitAndSave(const std::string& name) { return "{ESC}6{RET}4" + name + "{RET}"; }
+
+class DensitometerProgram : public testing::ProgramFolder {
+ protected:
+  void TearDown() override {
+    StopDensitometer();
+    ProgramFolder::TearDown();
+  }
+
+  // Starts the virtual densitometer on `table` with `options`; the device
+  // path it prints. Waits until it has sent every reading, so they all wait
+  // on the line when the program looks.
+  std::string StartDensitometer(const fs::path& table, std::vector<std::string> options) {
+    const std::string tool =
+        (fs::path(TONARK_BINARY).parent_path() / "tonark_virtual_densitometer").string();
+    const std::string printed = (folder_ / "device.txt").string();
+    const std::string log = (folder_ / "densitometer.log").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> words = {tool};
+    words.insert(words.end(), options.begin(), options.end());
+    words.push_back(table.string());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int failed =
+        posix_spawn(&densitometer_, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+      densitometer_ = -1;
+      return "";
+    }
+    for (int tries = 0; tries < 1000; ++tries) {
+      const std::string device = testing::SlurpFile(printed);
+      if (device.ends_with("\n") && testing::SlurpFile(log).find("readings sent") != std::string::npos) {
+        return device.substr(0, device.size() - 1);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "";
+  }
+  void StopDensitometer() {
+    if (densitometer_ <= 0) return;
+    ::kill(densitometer_, SIGTERM);
+    int status = 0;
+    ::waitpid(densitometer_, &status, 0);
+    densitometer_ = -1;
+  }
+
+  testing::ProgramRun RunKeys(const std::string& keys, std::vector<std::string> more = {}) {
+    std::ofstream(folder_ / "keys.txt", std::ios::binary) << keys;
+    std::vector<std::string> arguments = {"--headless", "--keys", (folder_ / "keys.txt").string(),
+                                          "--trace", (folder_ / "trace.txt").string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return Tonark(arguments);
+  }
+
+  pid_t densitometer_ = -1;
+};
+
+TEST_F(DensitometerProgram, ReadingsFillA21StepSetAsTypingWould) {
+  DataSet wedge;
+  ASSERT_TRUE(ReadDataFileAt(wedge, fs::path(TONARK_SOURCE_DIR) / "samples" / "WEDGE21.TNK").ok());
+  ASSERT_EQ(wedge.pointCount, 21);
+
+  // The table the densitometer reads from: a heading, the 21 densities, and
+  // a slip at step 11 (6.50, which the table refuses) before its true value.
+  std::string table = "step,density\n";
+  std::string typed;
+  for (int i = 0; i < 21; ++i) {
+    char density[16];
+    std::snprintf(density, sizeof density, "%.2f", wedge.densities[static_cast<std::size_t>(i)]);
+    if (i == 10) table += "11,6.50\n";
+    table += std::to_string(i + 1) + "," + density + "\n";
+    typed += std::string(density) + "{RET}";
+  }
+  std::ofstream(folder_ / "wedge.csv", std::ios::binary) << table;
+
+  const std::string device = StartDensitometer(folder_ / "wedge.csv", {"--pace", "0"});
+  ASSERT_FALSE(device.empty()) << "the virtual densitometer did not start";
+  std::string polls;
+  for (int i = 0; i < 150; ++i) polls += "{WAIT 10}";
+  // SHIFT+HELP in the density column, the readings, ESC back to the keys.
+  const testing::ProgramRun read =
+      RunKeys(std::string(kNewSet) + "{S-HELP}" + polls + "{ESC}" + FitAndSave("READ"),
+              {"--com", "2=" + device + ":9600"});
+  ASSERT_EQ(read.status, 0) << read.err;
+  const std::string trace = testing::SlurpFile(folder_ / "trace.txt");
+  EXPECT_NE(trace.find("濃度計入力状態 [ESC]キー入力へ戻る"), std::string::npos);
+  EXPECT_NE(trace.find("数値が大きすぎます."), std::string::npos);
+
+  const testing::ProgramRun byHand = RunKeys(std::string(kNewSet) + typed + FitAndSave("TYPED"));
+  ASSERT_EQ(byHand.status, 0) << byHand.err;
+
+  DataSet fromMeter, fromKeys;
+  ASSERT_TRUE(ReadDataFileAt(fromMeter, folder_ / "READ.TNK").ok());
+  ASSERT_TRUE(ReadDataFileAt(fromKeys, folder_ / "TYPED.TNK").ok());
+  EXPECT_EQ(fromMeter.pointCount, 21);
+  for (int i = 0; i < 21; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    EXPECT_EQ(fromMeter.densities[k], wedge.densities[k]) << "step " << i + 1;
+    EXPECT_EQ(fromMeter.exposures[k], fromKeys.exposures[k]) << "step " << i + 1;
+  }
+  EXPECT_EQ(fromMeter.fitStatus, 0);
+  EXPECT_TRUE(fromMeter.ParametersComputed());
+  // The same data set, fit and all, byte for byte.
+  EXPECT_EQ(testing::SlurpFile(folder_ / "READ.TNK"), testing::SlurpFile(folder_ / "TYPED.TNK"));
+}
+
+}  // namespace
+}  // namespace tonark
