@@ -19,7 +19,7 @@ run: deps
 # The virtual instruments of tools/ (see the README), built beside the program.
 instruments: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONARK_TESTS=OFF
-	cmake --build $(RUN_DIR) -j$(JOBS) --target tonark tonark_virtual_plotter
+	cmake --build $(RUN_DIR) -j$(JOBS) --target tonark tonark_virtual_plotter tonark_virtual_densitometer
 
 # Tests run with AddressSanitizer and UndefinedBehaviorSanitizer, in a build
 # folder of their own.
