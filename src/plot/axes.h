@@ -78,8 +78,11 @@ int DrawCombinedAxes(int pointCount, float cs, int mode);
 void RedrawExistingAxes(float cs);
 
 // The range dialogue in the side panel; answer as given to an axis routine.
-// The range changes only when the dialogue ends with RET.
-int EditAxisRanges(AxisRange& range, int answer);
+// The range changes only when the dialogue ends with RET. Equal limits are
+// refused with the dialogue's message, and so are limits that `usable`
+// (when given) refuses.
+using RangeCheck = bool (*)(const AxisRange& range);
+int EditAxisRanges(AxisRange& range, int answer, RangeCheck usable = nullptr);
 // Writes the value's first 8 bytes through (F8.d) at (row, column), d its
 // decimals (at least 1); returns the descriptor it used.
 std::string ShowAxisValue(int row, int column, float value);

@@ -147,14 +147,14 @@ class RangeDialogue {
 
 }  // namespace
 
-int EditAxisRanges(AxisRange& range, int answer) {
+int EditAxisRanges(AxisRange& range, int answer, RangeCheck usable) {
   RangeDialogue dialogue(range);
   dialogue.ShowPanel();
   for (;;) {
     answer = RangeDialogue::Heading(answer);
     if (answer == kKeyRet) answer = dialogue.Fields();
     if (answer != kKeyRet) break;
-    if (dialogue.Usable()) {
+    if (dialogue.Usable() && (usable == nullptr || usable(dialogue.Range()))) {
       range = dialogue.Range();
       break;
     }

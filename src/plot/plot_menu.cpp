@@ -13,6 +13,7 @@
 #include "platform/text_screen.h"
 #include "plot/axes.h"
 #include "plot/curves.h"
+#include "plot/labels.h"
 #include "plot/plotter_output.h"
 #include "plotdev/plot_device.h"
 #include "plotdev/plot_coordinates.h"
@@ -109,7 +110,9 @@ void PlotCurveOfKind(int kind, const DataSet& dataSet, SettingsRecord& settings)
   RegisterCurve(sheet.curveCount, dataSet, pen, lineType, cs);
   ClearMenuArea();
   SetCharHeight(cs);
-  // The label dialogue of the sheet follows each curve here.
+  // Labels and arrows after each curve; the first curve starts the sheet's
+  // label store afresh.
+  EditPlotLabels(sheet.curveCount == 1 ? 0 : 1);
 }
 
 // Item 6: the destination, then the sheet drawn again there; back to the

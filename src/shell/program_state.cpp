@@ -11,6 +11,7 @@
 #include "platform/ports/printer.h"
 #include "platform/ports/serial.h"
 #include "plot/axes.h"
+#include "plot/conversion.h"
 #include "plot/labels.h"
 #include "plot/plot_menu.h"
 #include "plotdev/plot_state.h"
@@ -40,6 +41,7 @@ void ResetProgramState() {
   ResetPlotMenuState();
   ResetLabelState();
   ResetSettingsMenuState();
+  ResetConversionState();
   ResetWorkFunctions();
   ExitQuestion() = ExitQuestionState{};
   HelpChoice() = HelpChoiceState{};

@@ -9,6 +9,7 @@
 #include "data/fit_dialogue.h"
 #include "data/save_load.h"
 #include "data/scale_dialogue.h"
+#include "plot/conversion.h"
 #include "plot/plot_menu.h"
 #include "report/print_results.h"
 #include "settings/settings_menu.h"
@@ -55,7 +56,8 @@ const std::array<WorkFunction, 10>& BuiltInWorkFunctions() {
       },
       /* 8 PlotCurves          */
       [](MainProgram& p) { PlotCurves(p.helpPath.view(), p.dataSet, p.settings); },
-      /* 9 ConvertExposure     */ nullptr,
+      /* 9 ConvertExposure     */
+      [](MainProgram& p) { ConvertExposure(p.dataSet.parameters, p.dataSet.fileName.view()); },
       /* 10 EditSettings       */
       [](MainProgram& p) {
         const std::string_view directory = p.programDirectory.view().substr(

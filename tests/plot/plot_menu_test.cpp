@@ -30,10 +30,11 @@ DataSet Film(std::string_view fileName) {
   return d;
 }
 
-// New axes with the ranges as they stand, pen and line type as offered.
-constexpr const char* kNewSheet = "{RET*5}{RET}{RET}";
+// New axes with the ranges as they stand, pen and line type as offered,
+// ESC to the label dialogue that follows the curve.
+constexpr const char* kNewSheet = "{RET*5}{RET}{RET}{ESC}";
 // Onto the axes on the sheet: NO to the new-axes question.
-constexpr const char* kSameSheet = "n{RET}{RET}{RET}";
+constexpr const char* kSameSheet = "n{RET}{RET}{RET}{ESC}";
 
 class PlotMenuTest : public testing::PlotScreen {
  protected:
@@ -137,7 +138,7 @@ TEST_F(PlotMenuTest, EscAtThePenChoiceLeavesEmptyAxes) {
 
 TEST_F(PlotMenuTest, EraseEndsTheSheet) {
   // Residual axes have no range dialogue: pen and line type, then erase.
-  ASSERT_TRUE(Plot(Film("A.TNK"), "3{RET}{RET}5"));
+  ASSERT_TRUE(Plot(Film("A.TNK"), "3{RET}{RET}{ESC}5"));
   EXPECT_EQ(sheet.sheetKind, 0);
   EXPECT_EQ(sheet.curveCount, -1);
   EXPECT_EQ(Axes().axesDrawn, (std::array<int, 4>{0, 0, 0, 0}));
@@ -150,7 +151,7 @@ TEST_F(PlotMenuTest, EraseEndsTheSheet) {
 
 TEST_F(PlotMenuTest, CombinedSheetHasThreeLegendsPerCurveAtSizeTwo) {
   settings.characterSize = 2.5f;
-  ASSERT_TRUE(Plot(Film("MEDICAL.TNK"), "4{RET*5}{RET}{RET*5}{RET}{RET}"));
+  ASSERT_TRUE(Plot(Film("MEDICAL.TNK"), "4{RET*5}{RET}{RET*5}{RET}{RET}{ESC}"));
   EXPECT_EQ(sheet.sheetKind, 4);
   EXPECT_EQ(Axes().axesDrawn, (std::array<int, 4>{0, 0, 0, 1}));
   ASSERT_EQ(Legends().size(), 3u);

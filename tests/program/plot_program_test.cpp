@@ -19,12 +19,13 @@ using ::testing::StartsWith;
 // Each load takes the next file of the browser's list (HOME, then LOWCONT,
 // MEDICAL, WEDGE21); "8" opens the plot menu, "1" a characteristic curve.
 constexpr const char* kLoadNext = "2{DOWN}{RET}";
-// New axes with the ranges offered, pen and line type as offered.
-constexpr const char* kFirstCurve = "81{RET*5}{RET}{RET}{ESC}";
+// New axes with the ranges offered, pen and line type as offered, no
+// label (ESC), back to the main menu (ESC).
+constexpr const char* kFirstCurve = "81{RET*5}{RET}{RET}{ESC}{ESC}";
 // NO to the new-axes question; pen 1 with dotted lines.
-constexpr const char* kSecondCurve = "81n{RET}{RET}{DOWN}{RET}{ESC}";
+constexpr const char* kSecondCurve = "81n{RET}{RET}{DOWN}{RET}{ESC}{ESC}";
 // Pen 3 with the one-dot chain.
-constexpr const char* kThirdCurve = "81n{RET}{DOWN}{DOWN}{RET}{DOWN}{DOWN}{RET}";
+constexpr const char* kThirdCurve = "81n{RET}{DOWN}{DOWN}{RET}{DOWN}{DOWN}{RET}{ESC}";
 
 class PlotProgram : public testing::ProgramFolder {
  protected:
@@ -107,21 +108,21 @@ TEST_F(PlotProgram, ThreeCurvesThenTheOtherSheetsThenErase) {
   Run(ThreeCurves() + "2{RET*5}{RET}");
   EXPECT_EQ(Cells(12, 63, 9), " 線種選択");
   EXPECT_EQ(Cells(13, 63, 9), " 実   線 ");
-  Run(ThreeCurves() + "2{RET*5}{RET}{RET}", "gradient.png");
+  Run(ThreeCurves() + "2{RET*5}{RET}{RET}{ESC}", "gradient.png");
   // Residual axes have no range dialogue, only pen and line type.
   Run(ThreeCurves() + "3", "residual-pen.png");
   EXPECT_EQ(Cells(10, 63, 11), "   ペン選択");
-  Run(ThreeCurves() + "3{RET}{RET}", "residual.png");
+  Run(ThreeCurves() + "3{RET}{RET}{ESC}", "residual.png");
   // The combined sheet asks for two ranges, the second with the question.
   Run(ThreeCurves() + "4{RET*5}");
   EXPECT_EQ(Cells(20, 61, 20), "階調曲線の座標軸入力");
   EXPECT_EQ(Cells(12, 63, 17), "新規作成 [YES/NO]");
-  Run(ThreeCurves() + "4{RET*5}{RET}{RET*5}{RET}{RET}", "combined.png");
+  Run(ThreeCurves() + "4{RET*5}{RET}{RET*5}{RET}{RET}{ESC}", "combined.png");
   EXPECT_NE(Picture("gradient.png"), Picture("residual.png"));
   EXPECT_NE(Picture("residual.png"), Picture("combined.png"));
 
   // Erase leaves exactly the screen of a plot menu that never drew.
-  Run(ThreeCurves() + "4{RET*5}{RET}{RET*5}{RET}{RET}5", "erased.png");
+  Run(ThreeCurves() + "4{RET*5}{RET}{RET*5}{RET}{RET}{ESC}5", "erased.png");
   Run(std::string(kLoadNext) + kLoadNext + kLoadNext + "85", "empty.png");
   EXPECT_EQ(Picture("erased.png"), Picture("empty.png"));
   EXPECT_EQ(PlotColours("erased.png").size(), 1u);
