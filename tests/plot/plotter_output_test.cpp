@@ -81,7 +81,8 @@ class PlotterOutputTest : public testing::PlotScreen {
     })) << keys;
     return destination;
   }
-  // The plot menu with the keys, left with ESC.
+  // The plot menu with the keys (a curve ends with ESC to its label
+  // dialogue), left with ESC.
   void Menu(const DataSet& d, const std::string& keys) {
     ASSERT_TRUE(Run(keys + "{ESC}", [&] { PlotCurves("A:\\TONARK.HLP", d, settings); })) << keys;
   }
@@ -191,9 +192,9 @@ TEST_F(PlotterOutputTest, CheckWaitsLongerOnSlowLines) {
 }
 
 TEST_F(PlotterOutputTest, ReplayDrawsCurvesLegendsAndLabelsInTheOrderOfTheSheet) {
-  Menu(Film("A.TNK"), "1{RET*5}{RET}{RET}");
-  Menu(Film("B.TNK"), "1n{RET}{RET}{RET}");
-  Menu(Film("C.TNK"), "1n{RET}{RET}{RET}");
+  Menu(Film("A.TNK"), "1{RET*5}{RET}{RET}{ESC}");
+  Menu(Film("B.TNK"), "1n{RET}{RET}{RET}{ESC}");
+  Menu(Film("C.TNK"), "1n{RET}{RET}{RET}{ESC}");
   // Two labels entered after the first curve, none after the others.
   LabelStore& store = Labels().store;
   StartLabelSheet(store);
@@ -242,7 +243,7 @@ TEST_F(PlotterOutputTest, NoSheetOrAxesOnly) {
 }
 
 TEST_F(PlotterOutputTest, CombinedSheetLegendsKeepTheirStoredSize) {
-  Menu(Film("MEDICAL.TNK"), "4{RET*5}{RET}{RET*5}{RET}{RET}");
+  Menu(Film("MEDICAL.TNK"), "4{RET*5}{RET}{RET*5}{RET}{RET}{ESC}");
   SelectPlotDevice(kPlotParallelPlotter);
   texts.clear();
   float cs = 2.5f;
@@ -257,7 +258,7 @@ TEST_F(PlotterOutputTest, CombinedSheetLegendsKeepTheirStoredSize) {
 }
 
 TEST_F(PlotterOutputTest, PlotMenuItemSixSendsTheSheetAsOneJob) {
-  Menu(Film("A.TNK"), "1{RET*5}{RET}{RET}6{DOWN*2}{RET}");
+  Menu(Film("A.TNK"), "1{RET*5}{RET}{RET}{ESC}6{DOWN*2}{RET}");
   ASSERT_EQ(printer_->jobs.size(), 1u);
   EXPECT_EQ(printer_->jobs[0].kind, PrintJobKind::kPlot);
   EXPECT_TRUE(printer_->jobs[0].closed);
