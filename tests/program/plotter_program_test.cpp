@@ -31,10 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLoadNext = "2{DOWN}{RET}";
-// New axes as offered, pen 2, solid line.
-constexpr const char* kFirstCurve = "81{RET*5}{DOWN}{RET}{RET}";
-// Onto the same axes, pen 3, solid line.
-constexpr const char* kSecondCurve = "81n{RET}{DOWN}{RET}{RET}";
+// New axes as offered, pen 2, solid line, no label (ESC).
+constexpr const char* kFirstCurve = "81{RET*5}{DOWN}{RET}{RET}{ESC}";
+// Onto the same axes, pen 3, solid line, no label.
+constexpr const char* kSecondCurve = "81n{RET}{DOWN}{RET}{RET}{ESC}";
 // Plot-menu item 6, the serial plotter, the serial values as they are.
 constexpr const char* kOutput = "62{RET}";
 
