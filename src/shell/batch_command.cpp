@@ -23,9 +23,7 @@
 #include "platform/dos/whole_file.h"
 #include "format/sjis.h"
 #include "model/derived_quantities.h"
-#include "model/parameter_calculation.h"
-#include "dataset/fit_messages.h"
-#include "dataset/usable_pairs.h"
+#include "shell/batch_data.h"
 #include "shell/batch_json.h"
 #include "report/report_lines.h"
 #include "report/uncertainty_lines.h"
@@ -33,40 +31,6 @@
 
 namespace tonark {
 namespace {
-
-int Fail(std::ostream& err, const std::string& file, const std::string& message, int status) {
-  err << "tonark: " << file << ": " << message << "\n";
-  return status;
-}
-
-// The data set of a host file, named in the report as the file's own name.
-int Load(const std::string& file, DataSet& data, std::ostream& err) {
-  DataFileResult read = ReadDataFileAt(data, file);
-  if (read.error == DataFileError::kCannotOpen) {
-    return Fail(err, file, "cannot be read (no such file, or not a regular file)", kBatchBadInput);
-  }
-  if (!read.ok()) {
-    return Fail(err, file,
-                ToUtf8(TONARK_SJIS("TONARKのデータではありません.")) + " (" +
-                    DescribeDataFileResult(read) + ")",
-                kBatchBadInput);
-  }
-  // A pair that the table would refuse gives no logarithm or figures that
-  // mean nothing: the file is refused, naming the record that holds it.
-  if (UnusablePair bad = FindUnusablePair(data)) {
-    const double value = bad.exposure ? data.exposures[static_cast<std::size_t>(bad.pair - 1)]
-                                      : data.densities[static_cast<std::size_t>(bad.pair - 1)];
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "record %d (pair %d): the %s %g cannot be used (%s); nothing was done",
-                  bad.Record(), bad.pair, bad.exposure ? "exposure" : "density", value,
-                  bad.exposure ? "an exposure lies from 1E-9 to 1E9" : "a density lies from 0 to 6");
-    return Fail(err, file, text, kBatchBadInput);
-  }
-  data.modified = 0;
-  data.fileName.Assign(ToSjis(std::filesystem::path(file).filename().string()));
-  return kBatchOk;
-}
 
 // A report line for a terminal: control bytes (a memo can hold any byte) are
 // shown as \xHH, so that a data file cannot move the cursor or clear the
@@ -84,13 +48,6 @@ std::string VisibleControlBytes(const std::string& text) {
     }
   }
   return shown;
-}
-
-ReferenceDensities ReferencesFromSettings() {
-  SettingsRecord settings;
-  ReadSettingsFile("A:", settings);  // defaults when there is no TONARK.DEF
-  return {settings.sensitivityDensity, settings.averageGradientDensity1,
-          settings.averageGradientDensity2};
 }
 
 void PrintReport(std::ostream& out, const BatchReport& report, const BatchRequest& request) {
@@ -140,19 +97,22 @@ std::filesystem::path ExistingEntry(const std::filesystem::path& folder, const s
 int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err) {
   std::string text;
   if (!ReadTable(request.file, text)) {
-    return Fail(err, request.file, "cannot be read (no such file, not a regular file, or over 1 MB)",
-                kBatchBadInput);
+    return BatchFail(err, request.file,
+                     "cannot be read (no such file, not a regular file, or over 1 MB)",
+                     kBatchBadInput);
   }
   const CurveTable table =
       ReadCurveTable(text, std::filesystem::path(request.file).filename().string());
   if (!table.ok()) {
     const std::string where = table.line > 0 ? "line " + std::to_string(table.line) + ": " : "";
-    return Fail(err, request.file, where + table.error + "; nothing was written", kBatchBadInput);
+    return BatchFail(err, request.file, where + table.error + "; nothing was written",
+                     kBatchBadInput);
   }
   const std::filesystem::path folder = request.outputFile.empty() ? "." : request.outputFile;
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
-    return Fail(err, folder.string(), "is not a folder; nothing was written", kBatchBadInput);
+    return BatchFail(err, folder.string(), "is not a folder; nothing was written",
+                     kBatchBadInput);
   }
   // Every name is checked before the first file is written.
   std::vector<std::filesystem::path> targets;
@@ -160,8 +120,8 @@ int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err)
   for (const ImportedCurve& curve : table.curves) {
     const std::filesystem::path existing = ExistingEntry(folder, curve.fileName);
     if (!existing.empty() && !request.force) {
-      return Fail(err, existing.string(),
-                  "exists; nothing was written (--force replaces it)", kBatchBadInput);
+      return BatchFail(err, existing.string(),
+                       "exists; nothing was written (--force replaces it)", kBatchBadInput);
     }
     targets.push_back(existing.empty() ? folder / curve.fileName : existing);
     existed.push_back(!existing.empty());
@@ -172,7 +132,7 @@ int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err)
       for (std::size_t j = 0; j < k; ++j) {
         if (!existed[j]) std::filesystem::remove(targets[j], error);
       }
-      return Fail(err, targets[k].string(), "cannot be written", kBatchBadInput);
+      return BatchFail(err, targets[k].string(), "cannot be written", kBatchBadInput);
     }
   }
   for (std::size_t k = 0; k < targets.size(); ++k) {
@@ -195,8 +155,8 @@ bool EndsWith(std::string name, std::string_view ending) {
 int RunPlot(const BatchRequest& request, std::ostream& err) {
   const std::string& output = request.outputFile;
   if (!EndsWith(output, ".hpgl") && !EndsWith(output, ".plt")) {
-    return Fail(err, output.empty() ? request.file : output,
-                "only the HP-GL form is made so far: -o OUT.hpgl or OUT.plt", kBatchBadInput);
+    return BatchFail(err, output.empty() ? request.file : output,
+                     "only the HP-GL form is made so far: -o OUT.hpgl or OUT.plt", kBatchBadInput);
   }
   static const char* const kKinds[] = {"characteristic", "gradient", "residual", "combined"};
   int kind = 0;
@@ -204,12 +164,12 @@ int RunPlot(const BatchRequest& request, std::ostream& err) {
     if (request.plotKind == kKinds[k]) kind = k + 1;
   }
   if (kind == 0) {
-    return Fail(err, request.plotKind,
-                "unknown --kind; characteristic, gradient, residual or combined", kBatchBadInput);
+    return BatchFail(err, request.plotKind,
+                     "unknown --kind; characteristic, gradient, residual or combined", kBatchBadInput);
   }
   if (request.files.size() > static_cast<std::size_t>(kCurvesPerSheet)) {
-    return Fail(err, request.files[kCurvesPerSheet], "a sheet holds at most five curves",
-                kBatchBadInput);
+    return BatchFail(err, request.files[kCurvesPerSheet], "a sheet holds at most five curves",
+                     kBatchBadInput);
   }
   SettingsRecord settings;
   ReadSettingsFile("A:", settings);  // defaults when there is no TONARK.DEF
@@ -217,7 +177,7 @@ int RunPlot(const BatchRequest& request, std::ostream& err) {
   int curve = 0;
   for (const std::string& file : request.files) {
     DataSet data;
-    if (int status = Load(file, data, err); status != kBatchOk) return status;
+    if (int status = LoadBatchDataSet(file, data, err); status != kBatchOk) return status;
     ++curve;
     RegisterCurve(curve, data, curve, curve, characterSize);
     if (curve == 1) Axes().residualPointCount = data.pointCount;
@@ -238,7 +198,7 @@ int RunPlot(const BatchRequest& request, std::ostream& err) {
   std::string hpgl;
   for (const MemoryPrinter::Job& j : job.jobs) hpgl += j.bytes;
   if (ReplaceHostFile(output, hpgl) != 0) {
-    return Fail(err, output, "cannot be written; nothing was saved", kBatchBadInput);
+    return BatchFail(err, output, "cannot be written; nothing was saved", kBatchBadInput);
   }
   return kBatchOk;
 }
@@ -250,10 +210,10 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
   if (request.kind == BatchRequest::Kind::kImport) return RunImport(request, out, err);
   if (request.kind == BatchRequest::Kind::kPlot) return RunPlot(request, err);
   if (request.kind == BatchRequest::Kind::kDevelop) {
-    return Fail(err, request.file, "this command comes with a later version", kBatchBadInput);
+    return BatchFail(err, request.file, "this command comes with a later version", kBatchBadInput);
   }
   DataSet data;
-  if (int status = Load(request.file, data, err); status != kBatchOk) return status;
+  if (int status = LoadBatchDataSet(request.file, data, err); status != kBatchOk) return status;
 
   if (request.kind == BatchRequest::Kind::kExport) {
     DerivedQuantities figures;
@@ -266,38 +226,28 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
     if (request.outputFile.empty()) {
       out << table;
     } else if (ReplaceHostFile(request.outputFile, table) != 0) {
-      return Fail(err, request.outputFile, "cannot be written; nothing was saved", kBatchBadInput);
+      return BatchFail(err, request.outputFile, "cannot be written; nothing was saved",
+                       kBatchBadInput);
     }
     return kBatchOk;
   }
 
   BatchReport report{request.file, &data, {}, ReferencesFromSettings(), std::nullopt, {}};
   if (request.kind == BatchRequest::Kind::kFit) {
-    ParameterCalculation fit = CalculateParameterFit(data.exposures, data.densities,
-                                                     data.pointCount, data.fogDensity,
-                                                     data.parameters, data.fitStatus);
-    if (fit.outcome != FitOutcome::kConverged && fit.outcome != FitOutcome::kNotConverged) {
-      std::string why = ToUtf8(FitOutcomeWithReason(fit.outcome, fit.failure));
-      if (const char* english = FitFailureReasonEnglish(fit.failure); *english != '\0') {
-        why += std::string(" - the fit failed: ") + english;
-      }
-      return Fail(err, request.file, why, kBatchFitFailed);
+    BatchFitSummary summary;
+    if (int status = FitBatchDataSet(request.file, data, err, summary); status != kBatchOk) {
+      return status;
     }
-    // Not converged: the parameters are kept and used, as in the menu.
-    if (fit.outcome == FitOutcome::kNotConverged) {
-      err << "tonark: " << request.file << ": " << ToUtf8(FitOutcomeMessage(fit.outcome)) << "\n";
-    }
-    data.fitMethod = fit.method;
-    report.fit = BatchFitSummary{fit.iterations, fit.sumOfSquares, fit.method,
-                                 fit.secondChanceStarts, fit.secondChanceEvaluations};
+    report.fit = summary;
     if (!request.outputFile.empty()) {
       DataFileResult written = WriteDataFileAt(data, request.outputFile);
       if (!written.ok()) {
-        return Fail(err, request.outputFile, "cannot be written; nothing was saved", kBatchBadInput);
+        return BatchFail(err, request.outputFile, "cannot be written; nothing was saved",
+                         kBatchBadInput);
       }
     }
   } else if (ReportRefusal refusal = CheckReportable(data); refusal != ReportRefusal::kNone) {
-    return Fail(err, request.file, ToUtf8(ReportRefusalMessage(refusal)), kBatchBadInput);
+    return BatchFail(err, request.file, ToUtf8(ReportRefusalMessage(refusal)), kBatchBadInput);
   }
 
   const int pairs = std::clamp(data.pointCount, 0, kMaxPairs);
