@@ -4,6 +4,7 @@
 // the saved file equal those of the same densities typed by hand.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -42,6 +43,7 @@ class DensitometerProgram : public testing::ProgramFolder {
   // Starts the virtual densitometer on `table` with `options`; the device
   // path it prints. Waits until it has sent every reading, so they all wait
   // on the line when the program looks.
+  // With `table` "-" the input is the file stdin.txt of the folder.
   std::string StartDensitometer(const fs::path& table, std::vector<std::string> options) {
     const std::string tool =
         (fs::path(TONARK_BINARY).parent_path() / "tonark_virtual_densitometer").string();
@@ -52,6 +54,8 @@ class DensitometerProgram : public testing::ProgramFolder {
     posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string input = (folder_ / "stdin.txt").string();
+    if (table == "-") posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     std::vector<std::string> words = {tool};
     words.insert(words.end(), options.begin(), options.end());
     words.push_back(table.string());
@@ -80,6 +84,22 @@ class DensitometerProgram : public testing::ProgramFolder {
     int status = 0;
     ::waitpid(densitometer_, &status, 0);
     densitometer_ = -1;
+  }
+
+  // What arrives on the line within a second of opening it.
+  static std::string LineBytes(const std::string& device) {
+    const int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return "(cannot open " + device + ")";
+    std::string bytes;
+    pollfd waiting{fd, POLLIN, 0};
+    while (::poll(&waiting, 1, bytes.empty() ? 1000 : 100) > 0) {
+      char chunk[256];
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
   }
 
   testing::ProgramRun RunKeys(const std::string& keys, std::vector<std::string> more = {}) {
@@ -140,6 +160,38 @@ TEST_F(DensitometerProgram, ReadingsFillA21StepSetAsTypingWould) {
   EXPECT_TRUE(fromMeter.ParametersComputed());
   // The same data set, fit and all, byte for byte.
   EXPECT_EQ(testing::SlurpFile(folder_ / "READ.TNK"), testing::SlurpFile(folder_ / "TYPED.TNK"));
+}
+
+// What the virtual densitometer sends for its inputs and options.
+TEST_F(DensitometerProgram, VirtualDensitometerLines) {
+  struct Case {
+    const char* input;
+    std::vector<std::string> options;
+    std::string lines;
+  };
+  const std::vector<Case> cases = {
+      // A table with a "density" heading: that column, up to the first
+      // empty line; a row without a number is left out.
+      {"exposure,density,model\n2,0.24,0.2\n2.83,n/a,0\n4,1.5,1\n\nname,value\ns1,3\n",
+       {}, "D 24\r\nD 150\r\n"},
+      {"0.5\n1.07\n", {"--ending", "cr"}, "D 50\rD 107\r"},
+      {"1;0.5;9\n2;1.25;9\n", {"--ending", "lf", "--column", "2", "--prefix", "DENS "},
+       "DENS 50\nDENS 125\n"},
+      {"-0.05\n6.5\n", {"--prefix", ""}, "-5\r\n650\r\n"},
+      {"D 1.23\nanything at all\n", {"--raw", "--ending", "cr"}, "D 1.23\ranything at all\r"},
+  };
+  for (const Case& c : cases) {
+    for (bool fromStdin : {false, true}) {
+      const fs::path file = folder_ / (fromStdin ? "stdin.txt" : "table.csv");
+      std::ofstream(file, std::ios::binary) << c.input;
+      std::vector<std::string> options = c.options;
+      options.insert(options.end(), {"--pace", "0"});
+      const std::string device = StartDensitometer(fromStdin ? fs::path("-") : file, options);
+      ASSERT_FALSE(device.empty()) << c.input;
+      EXPECT_EQ(LineBytes(device), c.lines) << c.input << (fromStdin ? " (standard input)" : "");
+      StopDensitometer();
+    }
+  }
 }
 
 }  // namespace
