@@ -215,9 +215,10 @@ int BrowseConversion(const ModelParameters& parameters, ConversionPoint& c) {
 int ConversionValueStatus(int field, const ModelParameters& parameters, const AxisRange& range,
                           double value) {
   if (field == 3) {
-    const double dmin = parameters.dmin;
-    const double dmax = 3.0 * parameters.amplitude + parameters.dmin;
-    const float v = static_cast<float>(value);
+    // In single precision on both sides, so that a typed DMIN is DMIN.
+    const auto dmin = static_cast<float>(parameters.dmin);
+    const auto dmax = static_cast<float>(3.0 * parameters.amplitude + parameters.dmin);
+    const auto v = static_cast<float>(value);
     if (!(v > dmin)) return 1;
     if (v >= dmax) return 2;
     return 0;
