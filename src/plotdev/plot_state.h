@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 namespace tonark {
 
@@ -11,6 +12,9 @@ enum PlotDevice : int {
   kPlotScreen = 1,
   kPlotSerialPlotter = 2,
   kPlotParallelPlotter = 3,
+  // A page in memory that takes the parallel plotter's lines and gives
+  // them back as HP-GL and SVG (plotdev/svg_plot.h).
+  kPlotSvgPage = 4,
 };
 
 enum CoordinateMode : int { kNormalisedUnits = 1, kUserWindow = 2 };
@@ -69,6 +73,7 @@ struct PlotState {
   int charOrigin = 2;
   SerialPlotterSettings serial;
   std::array<char, 50> lineBuffer{};
+  std::string svgPageLines;  // the SVG page's plotter bytes (device 4)
   // Screen layout read by the menus and dialogues.
   std::array<int, 4> textWindow{1, 60, 2, 18};  // left, right, top, bottom
   int textRows = kTextRows;

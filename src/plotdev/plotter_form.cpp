@@ -8,6 +8,7 @@
 #include "format/text.h"
 #include "platform/ports/printer.h"
 #include "platform/ports/serial.h"
+#include "plotdev/svg_plot.h"
 
 namespace tonark {
 namespace {
@@ -27,6 +28,8 @@ void SendLine(std::string_view line) {
     // The line waits for the plotter without a time-out, but ESC ends the
     // transfer at once and drops every later line of this output.
     SerialSendLine(s.serial.channel, line);
+  } else if (s.device == kPlotSvgPage) {
+    AppendSvgPageLine(line);
   } else {
     PrinterSendLine(line);
   }
@@ -87,12 +90,12 @@ void PlotterInitialise() {
     OpenSerial(c.channel, c.speed, c.dataBits, c.parity, c.stopBits, 0);
     SerialSendLine(c.channel, kSerialPlotterInit);
     SerialSendLine(c.channel, window);
-  } else if (s.device == kPlotParallelPlotter) {
+  } else if (s.device == kPlotParallelPlotter || s.device == kPlotSvgPage) {
     // One print job per plotter output: a file of its own in the spool
-    // folder, one run of a print command.
-    BeginPrintJob(PrintJobKind::kPlot);
-    PrinterSendLine(kParallelPlotterInit);
-    PrinterSendLine(window);
+    // folder, one run of a print command. The SVG page takes the same lines.
+    if (s.device == kPlotParallelPlotter) BeginPrintJob(PrintJobKind::kPlot);
+    SendLine(kParallelPlotterInit);
+    SendLine(window);
   }
 }
 

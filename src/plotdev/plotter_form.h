@@ -5,7 +5,8 @@
 // Every command is first written into the plot state's 50-byte line buffer
 // in fixed columns (two-letter command, numbers in six-column fields, ";")
 // and then sent as one line ended by CR: device 2 on its serial channel,
-// every other plotter device on the parallel port (the printer target).
+// device 4 to the SVG page in memory (svg_plot.h), device 3 on the parallel
+// port (the printer target).
 #pragma once
 
 #include <string>
@@ -44,7 +45,7 @@ void SendPlotterLine();
 // Plotter initialisation of SelectPlotDevice: device 2 opens its serial
 // channel with the plot layer's serial settings and no time-out, device 3
 // starts a print job; then the reset line and the input window of the
-// whole drawing area.
+// whole drawing area. The SVG page gets device 3's lines.
 void PlotterInitialise();
 // A point line: "PD" when penDown, else "PU".
 void PlotterPoint(bool penDown, const DevicePoint& p);
