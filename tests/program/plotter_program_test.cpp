@@ -1,6 +1,7 @@
 // The plotter output end to end: the program, headless with a key script,
-// sends a sheet of two characteristic curves to the virtual plotter on a
-// pseudo-terminal (--com 1=DEVICE); hp2xx draws the HP-GL the plotter kept,
+// sends a sheet of two characteristic curves with their legends, a label and
+// an arrow to the virtual plotter on a pseudo-terminal (--com 1=DEVICE);
+// hp2xx draws the HP-GL the plotter kept,
 // and the frame's corners and the curves' end points lie in that picture
 // where the screen's sheet has them.
 #include <gtest/gtest.h>
@@ -33,8 +34,14 @@ namespace fs = std::filesystem;
 constexpr const char* kLoadNext = "2{DOWN}{RET}";
 // New axes as offered, pen 2, solid line, no label (ESC).
 constexpr const char* kFirstCurve = "81{RET*5}{DOWN}{RET}{RET}{ESC}";
-// Onto the same axes, pen 3, solid line, no label.
-constexpr const char* kSecondCurve = "81n{RET}{DOWN}{RET}{RET}{ESC}";
+// Onto the same axes, pen 3, solid line; the label dialogue follows.
+constexpr const char* kSecondCurve = "81n{RET}{DOWN}{RET}{RET}";
+// The label dialogue after the second curve: a text below the crosshair's
+// start, then (HELP, 1: arrows, 7: end) an arrow from where the crosshair
+// stands with its tail to the lower right, and its text; ESC ends.
+constexpr const char* kLabelAndArrow =
+    "{S-DOWN*50}{S-RIGHT*40}{RET}FILM TEST{RET}{HELP}17{RET}{S-RIGHT*20}{S-DOWN*10}{RET}"
+    "D MAX{RET}{ESC}";
 // Plot-menu item 6, the serial plotter, the serial values as they are.
 constexpr const char* kOutput = "62{RET}";
 
@@ -216,23 +223,47 @@ TEST_F(PlotterProgram, TheVirtualPlotterGetsTheSheetWhereTheScreenHasIt) {
   const std::string device = StartPlotter();
   ASSERT_FALSE(device.empty()) << "the virtual plotter did not start";
 
-  const std::string keys = std::string(kLoadNext) + kFirstCurve + "{ESC}" + kLoadNext +
-                           kSecondCurve + kOutput;
-  std::ofstream(folder_ / "keys.txt", std::ios::binary) << keys;
-  const testing::ProgramRun run =
-      Tonark({"--headless", "--keys", (folder_ / "keys.txt").string(), "--png",
-              (folder_ / "screen.png").string(), "--com", "1=" + device});
-  ASSERT_EQ(run.status, 0) << run.err;
+  // The sheet twice to the same plotter: with a label and an arrow entered
+  // after the second curve, and without them.
+  auto output = [&](const std::string& labels, const std::string& png) {
+    const std::string keys = std::string(kLoadNext) + kFirstCurve + "{ESC}" + kLoadNext +
+                             kSecondCurve + labels + kOutput;
+    std::ofstream(folder_ / "keys.txt", std::ios::binary) << keys;
+    const testing::ProgramRun run =
+        Tonark({"--headless", "--keys", (folder_ / "keys.txt").string(), "--png",
+                (folder_ / png).string(), "--com", "1=" + device});
+    EXPECT_EQ(run.status, 0) << run.err;
+  };
+  output(kLabelAndArrow, "screen.png");
+  output("{ESC}", "plain.png");
   ASSERT_EQ(StopPlotter(), 0);
 
-  // What the plotter received: the check, the initialisation, the sheet,
-  // the pen put away at the end.
-  const std::string hpgl = testing::SlurpFile(plotterFolder_ / "plot.hpgl");
-  ASSERT_TRUE(hpgl.starts_with("IN;\rOC;\rIN VS10 SP0 SP1 LT;\rIW     0     0 10000  7200;\r"))
-      << hpgl.substr(0, 80);
+  // What the plotter received each time: the check, the initialisation, the
+  // sheet, the pen put away at the end.
+  const std::string received = testing::SlurpFile(plotterFolder_ / "plot.hpgl");
+  const std::string check = "IN;\rOC;\r";
+  ASSERT_TRUE(received.starts_with(check + "IN VS10 SP0 SP1 LT;\rIW     0     0 10000  7200;\r"))
+      << received.substr(0, 80);
+  const std::size_t second = received.find(check, check.size());
+  ASSERT_NE(second, std::string::npos);
+  const std::string hpgl = received.substr(0, second);
+  const std::string plain = received.substr(second);
   EXPECT_TRUE(hpgl.ends_with("SP     0;\r"));
+  EXPECT_TRUE(plain.ends_with("SP     0;\r"));
   EXPECT_NE(hpgl.find("SP     2;\r"), std::string::npos);
   EXPECT_NE(hpgl.find("SP     3;\r"), std::string::npos);
+  // The label and the arrow come last, after the second curve and its
+  // legend, before the frame's window again and the pen put away: the rest
+  // is the plain sheet's.
+  const std::string tail = plain.substr(plain.rfind("IW"));
+  ASSERT_EQ(tail.find("IW", 2), std::string::npos);
+  const std::string sheet = plain.substr(0, plain.size() - tail.size());
+  ASSERT_TRUE(hpgl.starts_with(sheet));
+  ASSERT_TRUE(hpgl.ends_with(tail));
+  const std::string labels = hpgl.substr(sheet.size(), hpgl.size() - sheet.size() - tail.size());
+  EXPECT_GT(labels.size(), 200u) << labels;
+  EXPECT_NE(labels.find("PD"), std::string::npos);
+  std::ofstream(plotterFolder_ / "labelled.hpgl", std::ios::binary) << hpgl;
   EXPECT_TRUE(testing::SlurpFile(plotterFolder_ / "plot.svg").starts_with("<svg"));
 
   // hp2xx draws it in the pens' colours, the whole A4 area filling the picture.
@@ -240,7 +271,7 @@ TEST_F(PlotterProgram, TheVirtualPlotterGetsTheSheetWhereTheScreenHasIt) {
   const testing::ProgramRun hp2xx = testing::RunShell(
       "hp2xx -q -m png -c 12345671 -x 0 -X 10000 -y 0 -Y 7200 -w 250 -h 180 -f " +
           testing::ShellQuote(drawn.string()) + " " +
-          testing::ShellQuote((plotterFolder_ / "plot.hpgl").string()),
+          testing::ShellQuote((plotterFolder_ / "labelled.hpgl").string()),
       folder_);
   ASSERT_EQ(hp2xx.status, 0) << hp2xx.err << " (hp2xx comes with scripts/install-deps)";
   EXPECT_EQ(hp2xx.err, "");
