@@ -25,6 +25,7 @@
 #include "model/derived_quantities.h"
 #include "shell/batch_data.h"
 #include "shell/batch_json.h"
+#include "shell/develop_command.h"
 #include "report/report_lines.h"
 #include "report/uncertainty_lines.h"
 #include "settings/settings_file_io.h"
@@ -209,9 +210,7 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
   if (request.kind == BatchRequest::Kind::kNone) return kBatchOk;
   if (request.kind == BatchRequest::Kind::kImport) return RunImport(request, out, err);
   if (request.kind == BatchRequest::Kind::kPlot) return RunPlot(request, err);
-  if (request.kind == BatchRequest::Kind::kDevelop) {
-    return BatchFail(err, request.file, "this command comes with a later version", kBatchBadInput);
-  }
+  if (request.kind == BatchRequest::Kind::kDevelop) return RunDevelopCommand(request, out, err);
   DataSet data;
   if (int status = LoadBatchDataSet(request.file, data, err); status != kBatchOk) return status;
 

@@ -1,0 +1,256 @@
+#include "shell/develop_command.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "dataset/development_memo.h"
+#include "format/sjis.h"
+#include "report/report_lines.h"
+#include "shell/batch_command.h"
+#include "shell/batch_data.h"
+
+namespace tonark {
+namespace {
+
+// The development times a memo holds: I4 in seconds, above 0.
+constexpr double kShortestMemoSeconds = 0.5;  // rounds to 1 s
+constexpr double kLongestMemoSeconds = 9999.0;
+
+const char* ContrastName(ContrastMeasure contrast) {
+  return contrast == ContrastMeasure::kGamma ? "gamma" : "the average gradient";
+}
+
+std::string Format(const char* format, double value) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+bool EndsWith(std::string name, std::string_view ending) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name.ends_with(ending);
+}
+
+// What the command line asks for, checked before any file is read.
+struct DevelopRequest {
+  ContrastMeasure contrast = ContrastMeasure::kGamma;
+  std::optional<double> target;
+};
+
+int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostream& err) {
+  if (request.contrast == "average") {
+    checked.contrast = ContrastMeasure::kAverageGradient;
+  } else if (!request.contrast.empty() && request.contrast != "gamma") {
+    return BatchFail(err, "--contrast " + request.contrast,
+                     "give gamma (the maximum gradient) or average (the average gradient)",
+                     kBatchBadInput);
+  }
+  if (!request.target.empty()) {
+    double value = 0.0;
+    const char* end = request.target.data() + request.target.size();
+    const auto [stop, error] = std::from_chars(request.target.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+      return BatchFail(err, "--target " + request.target,
+                       "give the contrast wanted as a number, such as 0.7", kBatchBadInput);
+    }
+    checked.target = value;
+  }
+  if (!request.outputFile.empty() && !EndsWith(request.outputFile, ".svg") &&
+      !EndsWith(request.outputFile, ".png")) {
+    return BatchFail(err, request.outputFile,
+                     "the chart is made as .svg or .png; give -o CHART.svg or -o CHART.png",
+                     kBatchBadInput);
+  }
+  if (request.files.size() < 2) {
+    return BatchFail(err, request.file,
+                     "a development series needs two data sets or more, one for each "
+                     "development time; only this one was given",
+                     kBatchBadInput);
+  }
+  return kBatchOk;
+}
+
+std::string TimeProblem(const DevelopmentConditions& conditions) {
+  using Time = DevelopmentConditions::Time;
+  const std::string stored = "\"" + ToUtf8(conditions.timeText) + "\"";
+  switch (conditions.time) {
+    case Time::kBlank:
+      return "the memo holds no development time (memo line 5, seconds in its first four "
+             "columns); enter it in the memo, or import the table with a header such as "
+             "\"5.5 min\"";
+    case Time::kNotANumber:
+      return "the development time of the memo, " + stored +
+             ", is not a whole number of seconds";
+    case Time::kNotPositive:
+      return "the development time of the memo, " + stored + ", is not above 0 s";
+    case Time::kGiven:
+      break;
+  }
+  return "";
+}
+
+// Reads, checks and (where it has no parameters) fits one data set.
+int PrepareRow(const std::string& file, const ReferenceDensities& references, DevelopmentRow& row,
+               std::ostream& err) {
+  DataSet data;
+  if (int status = LoadBatchDataSet(file, data, err); status != kBatchOk) return status;
+  const DevelopmentConditions conditions = DevelopmentConditionsOfMemo(data.memo);
+  if (conditions.time != DevelopmentConditions::Time::kGiven) {
+    return BatchFail(err, file, TimeProblem(conditions), kBatchBadInput);
+  }
+  row.file = file;
+  row.seconds = conditions.seconds;
+  row.temperature = conditions.temperature;
+  if (CheckReportable(data) == ReportRefusal::kParametersOnly) {
+    return BatchFail(err, file, ToUtf8(ReportRefusalMessage(ReportRefusal::kParametersOnly)),
+                     kBatchBadInput);
+  }
+  if (!data.ParametersComputed()) {
+    BatchFitSummary summary;
+    if (int status = FitBatchDataSet(file, data, err, summary); status != kBatchOk) return status;
+    row.fittedNow = true;
+  }
+  const int pairs = std::clamp(data.pointCount, 0, kMaxPairs);
+  row.figures = ComputeReportQuantities(data.exposures, data.densities, pairs, data.parameters,
+                                        data.fogDensity, references);
+  row.uncertainty = ComputeFitUncertainty(data.exposures, data.densities, pairs, data.parameters,
+                                          data.fogDensity, references, row.figures);
+  return kBatchOk;
+}
+
+// Why the rows leave no law: the files whose contrast is not computable, or
+// one development time only.
+std::string NoLawReason(const DevelopmentReport& report) {
+  std::string missing;
+  std::set<int> times;
+  for (const DevelopmentRow& row : report.rows) {
+    if (RowContrast(row, report.contrast)) {
+      times.insert(row.seconds);
+    } else {
+      missing += (missing.empty() ? "" : ", ") + row.file;
+    }
+  }
+  std::string reason;
+  if (!missing.empty()) {
+    reason = std::string(ContrastName(report.contrast)) + " is not computable for " + missing;
+    if (report.contrast == ContrastMeasure::kAverageGradient) {
+      reason += Format(" (the curve does not reach %.2f above the base within its exposures)",
+                       report.references.averageGradientDensity1);
+    }
+    reason += "; ";
+  }
+  if (times.empty()) return reason + "no data set is left for the law";
+  reason += "the law needs two development times or more, and all the data sets " +
+            std::string(missing.empty() ? "" : "left ") + "were developed for " +
+            std::to_string(*times.begin()) + " s";
+  if (report.contrast == ContrastMeasure::kAverageGradient) reason += " (--contrast gamma may serve)";
+  return reason;
+}
+
+std::string LawValue(const DevelopmentReport& report, double value) {
+  return std::string(report.contrast == ContrastMeasure::kGamma ? "gamma " : "average gradient ") +
+         Format("%.3f", value);
+}
+
+std::string UnreachedReason(const DevelopmentReport& report, double wanted) {
+  const DevelopmentLaw& law = report.laws.Chosen();
+  const std::string what = LawValue(report, wanted);
+  switch (report.target.reach) {
+    case TargetTime::Reach::kAboveReach:
+      if (law.kind == DevelopmentLawKind::kSaturating) {
+        return "the law never reaches " + what + ": it approaches " +
+               Format("%.3f", law.first) + " with long development; choose a target below that";
+      }
+      return "the law would reach " + what + " only after an endless development";
+    case TargetTime::Reach::kBelowReach:
+      return "the law is above " + what + " at any development time";
+    case TargetTime::Reach::kNotIncreasing:
+      return "the contrast of this series does not grow with the development time (" +
+             Format("%+.3f", law.second) + " per tenfold time): no time gives " + what;
+    case TargetTime::Reach::kReached:
+      break;
+  }
+  return "";
+}
+
+// A time that no memo can hold (whole seconds from 1 to 9999) is no
+// development time: the law is stretched far beyond the series there.
+std::string BeyondTheMemo(const DevelopmentReport& report, double wanted) {
+  const double seconds = report.target.seconds;
+  if (seconds >= kShortestMemoSeconds && seconds <= kLongestMemoSeconds) return "";
+  return "the law gives " + LawValue(report, wanted) + " after " + Format("%.3g s", seconds) +
+         ", outside the development times a memo holds (1 to 9999 s)";
+}
+
+void WarnOfTemperatures(const DevelopmentReport& report, std::ostream& err) {
+  std::optional<double> low;
+  std::optional<double> high;
+  for (const DevelopmentRow& row : report.rows) {
+    if (!row.temperature) continue;
+    low = std::min(low.value_or(*row.temperature), *row.temperature);
+    high = std::max(high.value_or(*row.temperature), *row.temperature);
+  }
+  if (low && *high > *low) {
+    err << "tonark: the data sets were developed at different temperatures ("
+        << Format("%.1f", *low) << " to " << Format("%.1f", *high)
+        << " C); the law takes them as one series\n";
+  }
+}
+
+}  // namespace
+
+std::optional<double> RowContrast(const DevelopmentRow& row, ContrastMeasure contrast) {
+  if (contrast == ContrastMeasure::kAverageGradient) {
+    if (!row.figures.averageGradientDefined) return std::nullopt;
+    return row.figures.averageGradient;
+  }
+  // Without a positive exposure range no steepest point is searched.
+  if (row.figures.maximumGradient == 0.0) return std::nullopt;
+  return row.figures.maximumGradient;
+}
+
+int RunDevelopCommand(const BatchRequest& request, std::ostream& out, std::ostream& err) {
+  DevelopRequest checked;
+  if (int status = CheckRequest(request, checked, err); status != kBatchOk) return status;
+  DevelopmentReport report;
+  report.contrast = checked.contrast;
+  report.references = ReferencesFromSettings();
+  report.targetContrast = checked.target;
+  for (const std::string& file : request.files) {
+    DevelopmentRow row;
+    if (int status = PrepareRow(file, report.references, row, err); status != kBatchOk) {
+      return status;
+    }
+    report.rows.push_back(row);
+  }
+  // The table runs from the shortest development to the longest.
+  std::stable_sort(report.rows.begin(), report.rows.end(),
+                   [](const DevelopmentRow& a, const DevelopmentRow& b) { return a.seconds < b.seconds; });
+
+  std::vector<DevelopmentPoint> points;
+  for (const DevelopmentRow& row : report.rows) {
+    if (std::optional<double> contrast = RowContrast(row, report.contrast)) {
+      points.push_back({static_cast<double>(row.seconds), *contrast});
+    }
+  }
+  report.laws = FitDevelopmentLaws(points);
+  if (!report.laws.chosen) {
+    return BatchFail(err, "develop", NoLawReason(report), kBatchBadInput);
+  }
+  if (report.targetContrast) {
+    report.target = TimeForContrast(report.laws.Chosen(), *report.targetContrast);
+    const std::string why = report.target.reach == TargetTime::Reach::kReached
+                                ? BeyondTheMemo(report, *report.targetContrast)
+                                : UnreachedReason(report, *report.targetContrast);
+    if (!why.empty()) return BatchFail(err, "--target " + request.target, why, kBatchBadInput);
+  }
+  WarnOfTemperatures(report, err);
+  out << (request.json ? DevelopmentJson(report) : DevelopmentText(report));
+  return kBatchOk;
+}
+
+}  // namespace tonark

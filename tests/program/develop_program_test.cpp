@@ -1,0 +1,169 @@
+// tonark develop end to end: the measured development series of the film
+// table, imported with tonark import, and the refusals.
+#include <gtest/gtest.h>
+
+#include "data/data_file_io.h"
+#include "dataset/settings_file.h"
+#include "program/program_run.h"
+
+namespace tonark {
+namespace {
+
+const std::filesystem::path kTable =
+    std::filesystem::path(TONARK_TEST_DATA) / "delta100-ddx-2017.csv";
+const std::vector<std::string> kSeries = {
+    "4MIN.TNK",   "4MIN3E.TNK",  "5_5MIN.TNK", "5_5MIN3E.TNK", "7_5MIN.TNK", "7_5MIN3E.TNK",
+    "11MIN.TNK",  "11MIN3E.TNK", "17MIN.TNK",  "17MIN3E.TNK",  "22MIN.TNK",  "22MIN3E.TNK"};
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class Develop : public testing::ProgramFolder {
+ protected:
+  void SetUp() override {
+    ProgramFolder::SetUp();
+    testing::ProgramRun import = Tonark({"import", kTable.string()});
+    ASSERT_EQ(import.status, 0) << import.err;
+  }
+
+  testing::ProgramRun DevelopSeries(std::vector<std::string> options) {
+    std::vector<std::string> arguments = {"develop"};
+    arguments.insert(arguments.end(), kSeries.begin(), kSeries.end());
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return Tonark(arguments);
+  }
+
+  // A copy of an imported data set with its memo line `line` (0-based) replaced.
+  std::string WithMemoLine(const std::string& from, const std::string& to, int line,
+                           const std::string& text) {
+    DataSet data;
+    EXPECT_TRUE(ReadDataFileAt(data, folder_ / from).ok());
+    data.memo[static_cast<std::size_t>(line)].Assign(text);
+    EXPECT_TRUE(WriteDataFileAt(data, folder_ / to).ok());
+    return to;
+  }
+
+  // Checks the JSON with Python's own parser and a Python expression over d.
+  void ExpectJson(const std::string& json, const std::string& check) {
+    std::ofstream(folder_ / "out.json", std::ios::binary) << json;
+    testing::ProgramRun parse = testing::RunShell(
+        "python3 -c " +
+            testing::ShellQuote("import json,sys; d=json.load(open(sys.argv[1], encoding='utf-8')); "
+                                "sys.exit(0 if (" + check + ") else 3)") +
+            " " + testing::ShellQuote((folder_ / "out.json").string()),
+        folder_);
+    EXPECT_EQ(parse.status, 0) << check << "\n" << parse.err << json;
+  }
+};
+
+// Six development times, twice each: the time for gamma 0.7 lies between the
+// measured times that bracket it (gamma 0.55-0.63 at 5.5 min, 0.71-0.74 at
+// 7.5 min).
+TEST_F(Develop, TheMeasuredSeriesGivesTheTimeForGammaBetweenTheTimesAroundIt) {
+  testing::ProgramRun text = DevelopSeries({"--target", "0.7"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.err, "");
+  EXPECT_TRUE(Contains(text.out, "Development series: 12 data sets; contrast: gamma")) << text.out;
+  EXPECT_TRUE(Contains(text.out, "   240    --   0.523    ******  **********   1.098  4MIN.TNK"))
+      << text.out;
+  EXPECT_TRUE(Contains(text.out, "between the measured times 330 s and 450 s")) << text.out;
+
+  testing::ProgramRun json = DevelopSeries({"--target", "0.7", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  ExpectJson(json.out,
+             "d['contrast'] == 'gamma' and len(d['series']) == 12"
+             " and [r['seconds'] for r in d['series']] == sorted(r['seconds'] for r in d['series'])"
+             " and d['series'][0]['averageGradient'] is None and d['series'][0]['sensitivity'] is None"
+             " and all(r['fittedNow'] and r['gammaError'] > 0 for r in d['series'])"
+             " and d['law']['fitted'] and d['law']['degreesOfFreedom'] == 10"
+             " and d['otherLaw']['sumOfSquares'] >= d['law']['sumOfSquares']"
+             " and d['target']['between'] == [330, 450] and not d['target']['extrapolated']"
+             " and 330 < d['target']['seconds'] < 450"
+             " and d['target']['low'] < d['target']['seconds'] < d['target']['high']");
+}
+
+// The average gradient between the reference densities of TONARK.DEF in the
+// home: with 1.00 instead of 2.00 above the base, all but the shortest
+// development of the first exposure series get one.
+TEST_F(Develop, TheAverageGradientUsesTheSettingsOfTheHome) {
+  testing::ProgramRun defaults = DevelopSeries({"--contrast", "average", "--json"});
+  ASSERT_EQ(defaults.status, 0) << defaults.err;
+  ExpectJson(defaults.out,
+             "d['contrast'] == 'average' and d['referenceDensities']['averageGradient1'] == 2"
+             " and sum(r['averageGradient'] is None for r in d['series']) == 7");
+
+  SettingsRecord settings;
+  settings.averageGradientDensity1 = 1.0;
+  std::ofstream(folder_ / "home" / "TONARK.DEF", std::ios::binary) << FormatSettingsFile(settings);
+  testing::ProgramRun lower = DevelopSeries({"--contrast", "average", "--json"});
+  ASSERT_EQ(lower.status, 0) << lower.err;
+  ExpectJson(lower.out,
+             "d['referenceDensities']['averageGradient1'] == 1"
+             " and [r['file'] for r in d['series'] if r['averageGradient'] is None] == ['4MIN.TNK']");
+}
+
+TEST_F(Develop, RefusalsNameTheFileAndTheReason) {
+  WithMemoLine("4MIN.TNK", "NOTIME.TNK", 4, "");
+  WithMemoLine("4MIN.TNK", "WORDS.TNK", 4, "four minutes");
+  WithMemoLine("4MIN.TNK", "ZERO.TNK", 4, "   0");
+  DataSet parametersOnly;
+  parametersOnly.parameters.amplitude = 1.0;
+  parametersOnly.memo[4].Assign(" 300");
+  ASSERT_TRUE(WriteDataFileAt(parametersOnly, folder_ / "PARAMS.TNK").ok());
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{"develop", "4MIN.TNK"}, "tonark: 4MIN.TNK: a development series needs two data sets or more"},
+      {{"develop", "4MIN.TNK", "NOTIME.TNK"}, "NOTIME.TNK: the memo holds no development time"},
+      {{"develop", "WORDS.TNK", "4MIN.TNK"},
+       "WORDS.TNK: the development time of the memo, \"four\", is not a whole number of seconds"},
+      {{"develop", "4MIN.TNK", "ZERO.TNK"}, "ZERO.TNK: the development time of the memo, \"   0\", is not above 0 s"},
+      {{"develop", "4MIN.TNK", "MISSING.TNK"}, "MISSING.TNK: cannot be read"},
+      {{"develop", "4MIN.TNK", "PARAMS.TNK"}, "PARAMS.TNK: "},
+      {{"develop", "4MIN.TNK", "4MIN3E.TNK"},
+       "tonark: develop: the law needs two development times or more, and all the data sets were "
+       "developed for 240 s"},
+      {{"develop", "4MIN.TNK", "5_5MIN.TNK", "11MIN3E.TNK", "--contrast", "average"},
+       "tonark: develop: the average gradient is not computable for 4MIN.TNK, 5_5MIN.TNK (the "
+       "curve does not reach 2.00 above the base within its exposures); the law needs two "
+       "development times or more, and all the data sets left were developed for 660 s"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--target", "5"},
+       "tonark: --target 5: the law never reaches gamma 5.000"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--target", "-0.2"},
+       "tonark: --target -0.2: the law is above gamma -0.200 at any development time"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--target", "0.001"},
+       "tonark: --target 0.001: the law gives gamma 0.001 after 0.366 s, outside the development "
+       "times a memo holds (1 to 9999 s)"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--target", "0.7x"},
+       "tonark: --target 0.7x: give the contrast wanted as a number"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--contrast", "gama"},
+       "tonark: --contrast gama: give gamma (the maximum gradient) or average"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "-o", "chart.pdf"},
+       "tonark: chart.pdf: the chart is made as .svg or .png"},
+  };
+  for (const Case& c : cases) {
+    testing::ProgramRun run = Tonark(c.arguments);
+    EXPECT_EQ(run.status, 1) << c.says;
+    EXPECT_TRUE(Contains(run.err, c.says)) << c.says << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << c.says;
+  }
+}
+
+// Temperatures from the memo: in the JSON, and a warning when they differ.
+TEST_F(Develop, TemperaturesOfTheMemo) {
+  WithMemoLine("4MIN.TNK", "WARM.TNK", 3, "24.0");
+  WithMemoLine("22MIN.TNK", "COOL.TNK", 3, "20.0");
+  testing::ProgramRun run = Tonark({"develop", "WARM.TNK", "COOL.TNK", "5_5MIN.TNK", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "tonark: the data sets were developed at different temperatures (20.0 to 24.0 C); the "
+            "law takes them as one series\n");
+  ExpectJson(run.out,
+             "[r['temperature'] for r in d['series']] == [24.0, None, 20.0]"
+             " and d['law']['degreesOfFreedom'] == 1");
+}
+
+}  // namespace
+}  // namespace tonark
