@@ -21,7 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (meter.Unread() > 0) {
     std::string line(kDensitometerLineBytes, ' ');
     const int count = SerialReadLine(2, line);
-    if (SerialAborted() || count < 0 || count >= kDensitometerLineBytes) std::abort();
+    if (count < 0 || count >= kDensitometerLineBytes) std::abort();
+    // Only a last line without its end waits past the time-out.
+    if (SerialAborted()) {
+      if (meter.Unread() != 0 || count != 0) std::abort();
+      break;
+    }
     if (count == 0) continue;
     const auto density = DensityTextOfReading(std::string_view(line).substr(0, static_cast<std::size_t>(count)));
     if (density && density->size() != 6) std::abort();
