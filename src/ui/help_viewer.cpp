@@ -93,7 +93,9 @@ void LoadHelpIndex(std::string_view helpPath) {
     std::string field(line->substr(0, 4));
     field.resize(4, ' ');
     std::optional<long long> count = ReadInteger(field);
-    if (!count) return;
+    // A negative count would move every later section into the lines
+    // before it: such an index is as unusable as one cut short.
+    if (!count || *count < 0) return;
     index.sectionLineCount[static_cast<std::size_t>(k - 1)] = static_cast<int>(*count);
   }
   index.sectionStart[0] = kFirstSectionLine;

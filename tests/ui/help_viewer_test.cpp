@@ -74,6 +74,15 @@ TEST_F(HelpViewer, IndexMissingOrCutShort) {
 
   LoadHelpIndex("A:\\NONE.HLP");
   EXPECT_EQ(Ui().helpIndex.sectionLineCount[0], 0);
+
+  // A negative count ("-  12" reads as -1) spoils the index likewise.
+  std::string index;
+  for (int k = 1; k <= kHelpSections; ++k) index += k == 2 ? "-  12\r\n" : "   2\r\n";
+  home.Write("TONARK.HLP", index);
+  LoadHelpIndex(kHelpPath);
+  EXPECT_FALSE(Ui().helpIndex.complete);
+  Ui().rememberedMenuItem = 3;
+  EXPECT_EQ(FindHelpSection(kHelpMainMenu).count, 0);
 }
 
 TEST_F(HelpViewer, SectionLongerThanTheWindowScrolls) {

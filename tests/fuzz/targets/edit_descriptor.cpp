@@ -39,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 3:
       if (auto value = ReadReal(text, (choice / 6) % 8, (choice / 48) % 3 - 1)) {
-        if (!std::isfinite(*value)) std::abort();  // the reader refuses what is not finite
+        // Inf and NaN come only from a field that spells them (INF, NAN):
+        // a number too large for a double fails instead.
+        if (!std::isfinite(*value) && text.find_first_of("Nn") == std::string_view::npos) {
+          std::abort();
+        }
       }
       break;
     case 4:

@@ -13,6 +13,7 @@
 #include "platform/dos/file_view.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "shell/program_state.h"
 #include "ui/help_viewer.h"
 #include "ui/ui_state.h"
@@ -48,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const KeyScriptParse script = ParseKeyScript("{DOWN*3}{ROLLUP}{ROLLUP}{UP}{ROLLDOWN}{ESC}");
   for (int item : {1, 11}) {
     Ui().rememberedMenuItem = item;
+    // Each viewer starts with no key held: the ESC that closed the last one
+    // is never released by its script, and the next ReadKey would wait for
+    // that release.
+    Machine().keyboard = KeyboardState{};
     HeadlessBackend backend(script.steps);
     SetBackend(&backend);
     try {
