@@ -146,6 +146,13 @@ TEST_F(ConversionTest, TypedValuesAndTheirLimits) {
     }
     EXPECT_EQ(Text(20, 1, 9), "[ESC]戻る");
   }
+  // The field editor's rules: a refused key is named; the first key typed
+  // replaces the value shown (the field holds 3.5, "4" makes it 4).
+  EXPECT_FALSE(Convert(std::string(kRange) + "{HELP}{DOWN}x"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "数字と + - . E のみ入力できます.");
+  EXPECT_FALSE(Convert(std::string(kRange) + "{HELP}{DOWN}3.5{RET}4{RET}"));
+  EXPECT_EQ(Value(15), " 4.000");
   // ESC leaves the typed entry, ESC again the conversion.
   EXPECT_TRUE(Convert(std::string(kRange) + "{HELP}{ESC}{ESC}"));
 }

@@ -222,6 +222,16 @@ TEST_F(LabelDialogueTest, AnArrowFromItsTipToWhereTheBandEnded) {
   EXPECT_NEAR(note->y, 60, 1e-4);
 }
 
+TEST_F(LabelDialogueTest, AnArrowWhoseTextIsLeftWithEscStaysOnTheScreenOnly) {
+  settings.arrowMode = 1;
+  const auto before = PlotArea();
+  ASSERT_TRUE(Dialogue(0, "{RET}{RET}GONE{ESC}{ESC}"));
+  EXPECT_FALSE(PlotArea() == before) << "drawn";
+  EXPECT_EQ(store.entryCount, 0);
+  EXPECT_EQ(store.dialogueCount, 1);
+  EXPECT_TRUE(Replay().empty()) << "not for the plotter";
+}
+
 TEST_F(LabelDialogueTest, TheSettingsPanel) {
   settings = LabelDialogueSettings{0, 3, 1};
   SetCharOrigin(2);
