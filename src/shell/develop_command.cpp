@@ -8,7 +8,14 @@
 
 #include "dataset/development_memo.h"
 #include "format/sjis.h"
+#include "platform/dos/whole_file.h"
+#include "plot/development_chart.h"
+#include "plotdev/paper_size.h"
+#include "plotdev/plot.h"
+#include "plotdev/plot_picture.h"
+#include "plotdev/svg_plot.h"
 #include "report/report_lines.h"
+#include "settings/settings_file_io.h"
 #include "shell/batch_command.h"
 #include "shell/batch_data.h"
 
@@ -201,6 +208,77 @@ void WarnOfTemperatures(const DevelopmentReport& report, std::ostream& err) {
   }
 }
 
+// The chart's caption: the law with the time in minutes, and the target.
+std::vector<std::string> ChartCaption(const DevelopmentReport& report) {
+  const DevelopmentLaw& law = report.laws.Chosen();
+  const char* g = report.contrast == ContrastMeasure::kGamma ? "gamma" : "average gradient";
+  std::vector<std::string> caption;
+  if (law.kind == DevelopmentLawKind::kSaturating) {
+    caption.push_back(std::string(g) + " = " + Format("%.3f", law.first) + " (1 - exp(-t / " +
+                      Format("%.2f min))", law.second / 60.0));
+  } else {
+    // a + b log10(t / 1 s) = (a + b log10 60) + b log10(t / 1 min)
+    const double perMinute = law.first + law.second * std::log10(60.0);
+    caption.push_back(std::string(g) + " = " + Format("%.3f", perMinute) +
+                      (law.second < 0.0 ? " - " : " + ") + Format("%.3f", std::fabs(law.second)) +
+                      " log10(t / 1 min)");
+  }
+  if (report.targetContrast) {
+    const TargetTime& t = report.target;
+    std::string line = std::string(g) + " " + Format("%.3f", *report.targetContrast) + " at " +
+                       Format("%.1f min", t.seconds / 60.0);
+    if (t.low && t.high) {
+      line += " (95 %: " + Format("%.1f", *t.low / 60.0) + " to " + Format("%.1f)", *t.high / 60.0);
+    }
+    caption.push_back(line);
+  }
+  return caption;
+}
+
+DevelopmentChart ChartOf(const DevelopmentReport& report) {
+  DevelopmentChart chart;
+  for (const DevelopmentRow& row : report.rows) {
+    if (std::optional<double> contrast = RowContrast(row, report.contrast)) {
+      chart.points.push_back({static_cast<double>(row.seconds), *contrast});
+    }
+  }
+  chart.law = report.laws.Chosen();
+  if (report.targetContrast) {
+    chart.target = DevelopmentPoint{report.target.seconds, *report.targetContrast};
+  }
+  chart.contrastTitle = report.contrast == ContrastMeasure::kGamma ? "GAMMA" : "AVERAGE GRADIENT";
+  chart.caption = ChartCaption(report);
+  return chart;
+}
+
+// The chart as SVG (the plotter's page, the settings' paper) or PNG (the
+// screen's plot area, white paper).
+int WriteChart(const DevelopmentReport& report, const std::string& path, std::ostream& err) {
+  SettingsRecord settings;
+  ReadSettingsFile("A:", settings);  // defaults when there is no TONARK.DEF
+  const DevelopmentChart chart = ChartOf(report);
+  InitPlot(0, kWhitePaper);
+  std::string bytes;
+  if (EndsWith(path, ".svg")) {
+    SetPaperSize(settings.paperSize);
+    BeginSvgPage();
+    DrawDevelopmentChart(chart, settings.characterSize, settings.markerSize);
+    bytes = EndSvgPage().svg;
+  } else {
+    DrawDevelopmentChart(chart, settings.characterSize, settings.markerSize);
+    std::vector<std::uint8_t> png;
+    if (EncodePlotAreaPng(png) != PngStatus::kOk) {
+      return BatchFail(err, path, "the picture could not be made; nothing was saved",
+                       kBatchBadInput);
+    }
+    bytes.assign(png.begin(), png.end());
+  }
+  if (ReplaceHostFile(path, bytes) != 0) {
+    return BatchFail(err, path, "cannot be written; nothing was saved", kBatchBadInput);
+  }
+  return kBatchOk;
+}
+
 }  // namespace
 
 std::optional<double> RowContrast(const DevelopmentRow& row, ContrastMeasure contrast) {
@@ -249,6 +327,9 @@ int RunDevelopCommand(const BatchRequest& request, std::ostream& out, std::ostre
     if (!why.empty()) return BatchFail(err, "--target " + request.target, why, kBatchBadInput);
   }
   WarnOfTemperatures(report, err);
+  if (!request.outputFile.empty()) {
+    if (int status = WriteChart(report, request.outputFile, err); status != kBatchOk) return status;
+  }
   out << (request.json ? DevelopmentJson(report) : DevelopmentText(report));
   return kBatchOk;
 }

@@ -2,9 +2,16 @@
 // table, imported with tonark import, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "data/data_file_io.h"
 #include "dataset/settings_file.h"
+#include "platform/png.h"
+#include "plot/development_chart.h"
+#include "plotdev/svg_plot.h"
 #include "program/program_run.h"
+#include "support/svg_reader.h"
 
 namespace tonark {
 namespace {
@@ -81,6 +88,77 @@ TEST_F(Develop, TheMeasuredSeriesGivesTheTimeForGammaBetweenTheTimesAroundIt) {
              " and d['target']['between'] == [330, 450] and not d['target']['extrapolated']"
              " and 330 < d['target']['seconds'] < 450"
              " and d['target']['low'] < d['target']['seconds'] < d['target']['high']");
+}
+
+// The chart of the measured series: on the SVG page (A4: 72 plotter units a
+// normalised unit, y upwards from the bottom of the 7200-unit page) the
+// twelve points at their six times, the law from the origin rising, and the
+// target's dashed lines at gamma 0.7 and its time; the PNG is the screen's
+// plot area with the same drawing.
+TEST_F(Develop, TheChartShowsThePointsTheLawAndTheTarget) {
+  testing::ProgramRun run = DevelopSeries({"--target", "0.7", "-o", "chart.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const testing::SvgReading svg = testing::ReadSvg(testing::SlurpFile(folder_ / "chart.svg"));
+  ASSERT_TRUE(svg.ok) << svg.error;
+  const PlotRect frame = kDevelopmentChartFrame;
+  // The axes run to 25 min and gamma 2.0 (the data's 22 min and 1.54, and
+  // 10 % more, rounded up).
+  auto minutes = [&](const testing::SvgPoint& p) {
+    return (p.x / 72.0 - frame.x1) / (frame.x2 - frame.x1) * 25.0;
+  };
+  auto gamma = [&](const testing::SvgPoint& p) {
+    return ((7200.0 - p.y) / 72.0 - frame.y1) / (frame.y2 - frame.y1) * 2.0;
+  };
+  std::set<long> times;
+  int circles = 0;
+  const testing::SvgStroke* law = nullptr;
+  const testing::SvgStroke* target = nullptr;
+  for (const testing::SvgStroke& stroke : svg.strokes) {
+    if (stroke.circle) {
+      ++circles;
+      times.insert(std::lround(minutes(stroke.centre) * 10.0));
+      EXPECT_GT(gamma(stroke.centre), 0.4);
+      EXPECT_LT(gamma(stroke.centre), 1.6);
+    } else if (stroke.stroke == PenColourOnPaper(2)) {
+      law = &stroke;
+    } else if (stroke.stroke == PenColourOnPaper(3)) {
+      target = &stroke;
+    }
+  }
+  EXPECT_EQ(circles, 12);
+  EXPECT_EQ(times, (std::set<long>{40, 55, 75, 110, 170, 220}));
+  ASSERT_NE(law, nullptr);
+  ASSERT_EQ(law->subpaths.size(), 1U);
+  const std::vector<testing::SvgPoint>& curve = law->subpaths[0];
+  EXPECT_NEAR(minutes(curve.front()), 0.0, 0.01);
+  EXPECT_NEAR(gamma(curve.front()), 0.0, 0.01);
+  EXPECT_NEAR(minutes(curve.back()), 25.0, 0.01);
+  for (std::size_t k = 1; k < curve.size(); ++k) EXPECT_GE(gamma(curve[k]), gamma(curve[k - 1]));
+  ASSERT_NE(target, nullptr);
+  EXPECT_NE(target->dasharray, "");
+  ASSERT_EQ(target->subpaths.size(), 1U);
+  const std::vector<testing::SvgPoint>& dashed = target->subpaths[0];
+  ASSERT_EQ(dashed.size(), 3U);
+  EXPECT_NEAR(gamma(dashed[0]), 0.0, 0.01);
+  EXPECT_NEAR(gamma(dashed[1]), 0.7, 0.01);
+  EXPECT_NEAR(minutes(dashed[2]), 0.0, 0.01);
+  EXPECT_GT(minutes(dashed[1]), 5.5);
+  EXPECT_LT(minutes(dashed[1]), 7.5);
+
+  ASSERT_EQ(DevelopSeries({"--target", "0.7", "-o", "chart.png"}).status, 0);
+  PngPicture png;
+  ASSERT_EQ(ReadPng((folder_ / "chart.png").string(), png), PngStatus::kOk);
+  EXPECT_EQ(png.width, 487);
+  EXPECT_EQ(png.height, 341);
+  const std::set<std::uint32_t> colours(png.dots.begin(), png.dots.end());
+  EXPECT_TRUE(colours.count(0xFFFFFF) && colours.count(0x000000)) << "white paper, black axes";
+  EXPECT_GE(colours.size(), 4U) << "the law and the target in colour";
+
+  // A chart that cannot be written leaves the table unprinted.
+  testing::ProgramRun blocked = DevelopSeries({"-o", "nofolder/chart.svg"});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_TRUE(Contains(blocked.err, "nofolder/chart.svg: cannot be written")) << blocked.err;
+  EXPECT_EQ(blocked.out, "");
 }
 
 // The average gradient between the reference densities of TONARK.DEF in the

@@ -1,0 +1,132 @@
+#include "plot/development_chart.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "format/text.h"
+#include "plot/axes.h"
+#include "plotdev/plot.h"
+
+namespace tonark {
+namespace {
+
+constexpr PlotRect kFrame = kDevelopmentChartFrame;
+constexpr float kCaptionTop = 94.0f;
+constexpr float kTitleOffset = 2.5f;   // character sizes outside the frame
+constexpr float kYTitleOffset = 3.5f;  // beside numbers such as 1.5
+// The points stand alone here, without a curve through each: they are
+// marked twice the size of the sheets' markers.
+constexpr float kMarkerScale = 2.0f;
+constexpr int kTicksPerNumber = 5;
+constexpr int kLawSamples = 200;
+constexpr int kAxisPen = 1;
+constexpr int kPointPen = 1;
+constexpr int kLawPen = 2;
+constexpr int kTargetPen = 3;
+constexpr int kSolid = 1;
+constexpr int kDashed = 2;
+constexpr float kMargin = 1.1f;  // the axes reach 10 % beyond what is drawn
+
+}  // namespace
+
+RoundAxis RoundAxisTo(double top, int intervals) {
+  if (!(top > 0.0) || !std::isfinite(top)) top = 1.0;
+  const double raw = top / intervals;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = 10.0 * power;
+  for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+    if (factor * power >= raw * (1.0 - 1e-9)) {
+      step = factor * power;
+      break;
+    }
+  }
+  return {static_cast<float>(std::ceil(top / step - 1e-9) * step), static_cast<float>(step)};
+}
+
+DevelopmentChartRange ChartRangeOf(const DevelopmentChart& chart) {
+  double longest = 0.0;
+  double highest = 0.0;
+  for (const DevelopmentPoint& p : chart.points) {
+    longest = std::max(longest, p.seconds);
+    highest = std::max(highest, p.contrast);
+  }
+  if (chart.target) longest = std::max(longest, chart.target->seconds);
+  if (chart.target) highest = std::max(highest, chart.target->contrast);
+  const RoundAxis time = RoundAxisTo(longest * kMargin / 60.0, 8);
+  highest = std::max(highest, LawContrast(chart.law, time.top * 60.0));
+  const RoundAxis contrast = RoundAxisTo(highest * kMargin, 6);
+  return {time.top, time.step, contrast.top, contrast.step};
+}
+
+void DrawDevelopmentChart(const DevelopmentChart& chart, float characterSize, float markerSize) {
+  const DevelopmentChartRange range = ChartRangeOf(chart);
+  const float cs = characterSize;
+
+  // Axes: time in minutes from 0, the contrast from 0.
+  SelectPen(kAxisPen);
+  SelectLineType(kSolid);
+  SetPlotArea(kFrame.x1, kFrame.x2, kFrame.y1, kFrame.y2);
+  DrawAxisPair(0.0f, range.minutes, range.minuteStep / kTicksPerNumber, kTicksPerNumber, 0.0f,
+               range.contrast, range.contrastStep / kTicksPerNumber, kTicksPerNumber, cs, 2);
+  SetCharHeight(cs);
+  DrawXTitle(-kTitleOffset * cs, "DEVELOPMENT TIME [MIN]");
+  DrawYTitle(-kYTitleOffset * cs, chart.contrastTitle);
+
+  // The caption above the frame, left-aligned with it.
+  UseNormalisedCoordinates();
+  ClipToPaper();
+  SelectPen(kAxisPen);
+  SetCharHeight(cs);
+  SetCharAngle(0);
+  SetCharOrigin(3);
+  PlotMove(kFrame.x1, kCaptionTop);
+  for (const std::string& line : chart.caption) PlotText(line);
+
+  // The law, clipped to the frame (the line in log time falls below 0 for
+  // short times).
+  SetPlotArea(kFrame.x1, kFrame.x2, kFrame.y1, kFrame.y2);
+  SetPlotWindow(0.0f, range.minutes, 0.0f, range.contrast);
+  UseUserCoordinates();
+  ClipToPlotArea();
+  std::array<float, kLawSamples + 1> x{};
+  std::array<float, kLawSamples + 1> y{};
+  int n = 0;
+  for (int k = 0; k <= kLawSamples; ++k) {
+    const double minutes = range.minutes * k / kLawSamples;
+    if (minutes <= 0.0 && chart.law.kind == DevelopmentLawKind::kLogTimeLine) continue;
+    const double contrast = minutes <= 0.0 ? 0.0 : LawContrast(chart.law, minutes * 60.0);
+    if (!std::isfinite(contrast)) continue;
+    // Far outside the frame the clipping would work on huge numbers.
+    x[static_cast<std::size_t>(n)] = static_cast<float>(minutes);
+    y[static_cast<std::size_t>(n)] =
+        static_cast<float>(std::clamp(contrast, -2.0 * range.contrast, 3.0 * range.contrast));
+    ++n;
+  }
+  PlotPolyline(x, y, n, kLawPen, kSolid);
+
+  // The measured points.
+  std::vector<double> px;
+  std::vector<double> py;
+  for (const DevelopmentPoint& p : chart.points) {
+    px.push_back(p.seconds / 60.0);
+    py.push_back(p.contrast);
+  }
+  PlotMarkers(px, py, static_cast<int>(px.size()), kMarkerScale * markerSize, kPointPen, 1);
+
+  // The target: up from the time axis to the law, then across to the
+  // contrast axis.
+  if (chart.target) {
+    const float tx = static_cast<float>(chart.target->seconds / 60.0);
+    const float ty = static_cast<float>(chart.target->contrast);
+    const std::array<float, 3> lx{tx, tx, 0.0f};
+    const std::array<float, 3> ly{0.0f, ty, ty};
+    PlotPolyline(lx, ly, 3, kTargetPen, kDashed);
+  }
+  SelectPen(kAxisPen);
+  SelectLineType(kSolid);
+  PenUp();
+  ClipToPaper();
+}
+
+}  // namespace tonark
