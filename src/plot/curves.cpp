@@ -49,6 +49,10 @@ int DrawAxesOfKind(int kind, int pointCount, float cs, int mode) {
   }
 }
 
+int AxesPointCount(const DrawMode& mode, int pointCount) {
+  return mode.residualPoints > 0 ? mode.residualPoints : pointCount;
+}
+
 void MarkOnly(int kind) {
   SetAxesDrawn(kind == kCharacteristicPlot, kind == kGradientPlot, kind == kResidualPlot,
                kind == kCombinedPlot);
@@ -80,7 +84,7 @@ int AxesPrologue(int kind, int pointCount, const DrawMode& mode, int& pen, int& 
     if (answer == kKeyRet) MarkOnly(kind);
     if (answer == kAnswerNo) RestoreAxes(kind);
   } else if (mode.axes == 2) {
-    answer = DrawAxesOfKind(kind, pointCount, cs, 0);
+    answer = DrawAxesOfKind(kind, AxesPointCount(mode, pointCount), cs, 0);
     Axes().axesDrawn[static_cast<std::size_t>(kind - 1)] = 1;
   } else {
     RestoreAxes(kind);
@@ -197,7 +201,7 @@ int PlotCombinedCurves(const CurveData& data, const DrawMode& mode, int& pen, in
     if (answer == kKeyEsc) return answer;
     if (answer == kKeyRet) SetAxesDrawn(0, 0, 0, 1);
   } else if (mode.axes == 2) {
-    answer = DrawCombinedAxes(data.pointCount, characterSize, 0);
+    answer = DrawCombinedAxes(AxesPointCount(mode, data.pointCount), characterSize, 0);
     SetAxesDrawn(0, 0, 0, 1);
   }
   if (mode.ask == 1 && !ChoosePenAndLineType(pen, lineType)) return answer;

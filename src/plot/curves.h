@@ -16,9 +16,12 @@ namespace tonark {
 // axes: 0 keep the axes on the sheet (plot area and window restored),
 // 1 interactive axes (dialogue or question first), 2 axes drawn at once.
 // ask: 1 the user chooses pen and line type, 0 the given ones are used.
+// residualPoints: with axes 2, the point count the residual axes are drawn
+// for (the sheet's, when it is drawn again); 0 for the data set's own.
 struct DrawMode {
   int axes = 1;
   int ask = 1;
+  int residualPoints = 0;
 };
 
 // The data set to draw (the data set's fields, or a registered copy).

@@ -134,9 +134,9 @@ void ReplaySheet(int curveCount, int legendOn, float& characterSize, float marke
     return;
   }
   const int kind = SheetKind();
-  // The first curve draws its axes at once from the stored frame and range;
-  // the later ones go into them.
-  DrawMode mode{2, 0};
+  // The first curve draws its axes at once from the stored frames, ranges
+  // and residual point count; the later ones go into them.
+  DrawMode mode{2, 0, Axes().residualPointCount};
   for (int k = 1; k <= curveCount && kind != 0; ++k) {
     const CurveReading reading = ReadCurve(k);
     const RegisteredCurve& curve = reading.curve;

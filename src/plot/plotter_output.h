@@ -29,9 +29,10 @@ void PlotterOutputDialog(int& channel, int& speed, int& dataBits, int& stopBits,
 int CheckPlotterPort(int channel, int speed, int dataBits, int stopBits, int parity);
 
 // Draws the sheet (curve count -1: none; 0: axes only) on the current plot
-// device: axes, then each curve with its legend (legendOn 1) and the labels
-// and arrows entered after it, in the order the sheet was built; finally the
-// pen is put away. characterSize ends as the last curve's stored size.
+// device: axes (the residual axes for Axes().residualPointCount, the point
+// count they were drawn for), then each curve with its legend (legendOn 1)
+// and the labels and arrows entered after it, in the order the sheet was
+// built; finally the pen is put away. characterSize ends as the last curve's stored size.
 // markerSize: the markers' diameter setting.
 void ReplaySheet(int curveCount, int legendOn, float& characterSize, float markerSize);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,18 +12,13 @@
 #include <vector>
 
 #include "data/data_file_io.h"
-#include "platform/ports/printer.h"
-#include "plot/axes.h"
-#include "plot/plot_menu.h"
-#include "plot/plotter_output.h"
-#include "plotdev/paper_size.h"
-#include "plotdev/plot.h"
 #include "dataset/curve_table.h"
 #include "platform/dos/whole_file.h"
 #include "format/sjis.h"
 #include "model/derived_quantities.h"
 #include "shell/batch_data.h"
 #include "shell/batch_json.h"
+#include "shell/batch_plot.h"
 #include "shell/develop_command.h"
 #include "report/report_lines.h"
 #include "report/uncertainty_lines.h"
@@ -144,72 +138,12 @@ int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err)
   return kBatchOk;
 }
 
-bool EndsWith(std::string name, std::string_view ending) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name.ends_with(ending);
-}
-
-// tonark plot: the sheet plot-menu item 8 would draw for the files (the axes
-// as offered, pens and line types 1 to 5 in order, legends as the settings
-// say), through the plotter back end into an HP-GL file.
-int RunPlot(const BatchRequest& request, std::ostream& err) {
-  const std::string& output = request.outputFile;
-  if (!EndsWith(output, ".hpgl") && !EndsWith(output, ".plt")) {
-    return BatchFail(err, output.empty() ? request.file : output,
-                     "only the HP-GL form is made so far: -o OUT.hpgl or OUT.plt", kBatchBadInput);
-  }
-  static const char* const kKinds[] = {"characteristic", "gradient", "residual", "combined"};
-  int kind = 0;
-  for (int k = 0; k < 4; ++k) {
-    if (request.plotKind == kKinds[k]) kind = k + 1;
-  }
-  if (kind == 0) {
-    return BatchFail(err, request.plotKind,
-                     "unknown --kind; characteristic, gradient, residual or combined", kBatchBadInput);
-  }
-  if (request.files.size() > static_cast<std::size_t>(kCurvesPerSheet)) {
-    return BatchFail(err, request.files[kCurvesPerSheet], "a sheet holds at most five curves",
-                     kBatchBadInput);
-  }
-  SettingsRecord settings;
-  ReadSettingsFile("A:", settings);  // defaults when there is no TONARK.DEF
-  const float characterSize = kind == kCombinedPlot ? 2.0f : settings.characterSize;
-  int curve = 0;
-  for (const std::string& file : request.files) {
-    DataSet data;
-    if (int status = LoadBatchDataSet(file, data, err); status != kBatchOk) return status;
-    ++curve;
-    RegisterCurve(curve, data, curve, curve, characterSize);
-    if (curve == 1) Axes().residualPointCount = data.pointCount;
-  }
-  SetAxesDrawn(kind == kCharacteristicPlot, kind == kGradientPlot, kind == kResidualPlot,
-               kind == kCombinedPlot);
-
-  // The plotter on the parallel port, its job kept in memory.
-  auto printer = std::make_unique<MemoryPrinter>();
-  MemoryPrinter& job = *printer;
-  AttachPrinter(std::move(printer));
-  InitPlot(0, 0);
-  SetPaperSize(settings.paperSize);
-  SelectPlotDevice(kPlotParallelPlotter);
-  float size = characterSize;
-  ReplaySheet(curve, settings.lineTypeLabel, size, settings.markerSize);
-  SelectPlotDevice(kPlotScreen);
-  std::string hpgl;
-  for (const MemoryPrinter::Job& j : job.jobs) hpgl += j.bytes;
-  if (ReplaceHostFile(output, hpgl) != 0) {
-    return BatchFail(err, output, "cannot be written; nothing was saved", kBatchBadInput);
-  }
-  return kBatchOk;
-}
-
 }  // namespace
 
 int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream& err) {
   if (request.kind == BatchRequest::Kind::kNone) return kBatchOk;
   if (request.kind == BatchRequest::Kind::kImport) return RunImport(request, out, err);
-  if (request.kind == BatchRequest::Kind::kPlot) return RunPlot(request, err);
+  if (request.kind == BatchRequest::Kind::kPlot) return RunPlotCommand(request, out, err);
   if (request.kind == BatchRequest::Kind::kDevelop) return RunDevelopCommand(request, out, err);
   DataSet data;
   if (int status = LoadBatchDataSet(request.file, data, err); status != kBatchOk) return status;

@@ -4,7 +4,7 @@
 //   tonark report FILE.TNK [--json]             print the report of a fitted file
 //   tonark import FILE.csv [-o FOLDER] [--force] one data file per curve of a table
 //   tonark export FILE.TNK --csv [-o OUT.csv]    the data set as a table
-//   tonark plot FILE.TNK... --kind KIND -o OUT.hpgl  the sheet as HP-GL
+//   tonark plot FILE.TNK... --kind KIND [-o OUT.svg|OUT.png|OUT.hpgl]  a plot sheet
 // Output is UTF-8. The reference densities come from TONARK.DEF on drive A:
 // (the program's home) when the drives are configured and it exists, else
 // from the defaults.

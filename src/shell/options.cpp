@@ -413,8 +413,7 @@ Batch commands (host file names):
     -o OUT.svg        the file and its form by its extension: .svg (vector,
                       stroke text), .png (the screen's picture) or .hpgl and
                       .plt (the plotter's HP-GL, the paper of TONARK.DEF);
-                      without -o SVG goes to standard output (only HP-GL is
-                      made so far)
+                      without -o SVG goes to standard output
   develop FILE.TNK... the contrast over the development time of a series of
                       data sets (time and temperature from the memo)
     --contrast C      gamma (default) or average (the average gradient)

@@ -333,16 +333,21 @@ TEST_F(PlotterProgram, PlotCommandWritesTheSheetAsHpgl) {
   EXPECT_LT(pen2, pen3);
   EXPECT_NE(hpgl.find("LT     1  0.30;\r"), std::string::npos);
   EXPECT_NE(hpgl.find("LT     3  0.80;\r"), std::string::npos);
-  const testing::ProgramRun hp2xx =
-      testing::RunShell("hp2xx -q -m png -f sheet.png sheet.hpgl", folder_);
+  // hp2xx ends with status 0 even when it cannot open the file: the picture
+  // and the quiet error output say that it read it.
+  const testing::ProgramRun hp2xx = testing::RunShell(
+      "cd " + testing::ShellQuote(folder_.string()) + " && hp2xx -q -m png -f sheet.png sheet.hpgl",
+      folder_);
   EXPECT_EQ(hp2xx.status, 0) << hp2xx.err;
+  EXPECT_EQ(hp2xx.err, "");
+  EXPECT_TRUE(fs::exists(folder_ / "sheet.png"));
 
   struct Refusal {
     std::vector<std::string> arguments;
     const char* says;
   };
   const Refusal refusals[] = {
-      {{"plot", "LOWCONT.TNK", "--kind", "characteristic", "-o", "sheet.svg"}, "HP-GL"},
+      {{"plot", "LOWCONT.TNK", "--kind", "characteristic", "-o", "sheet.pdf"}, "NAME.hpgl"},
       {{"plot", "LOWCONT.TNK", "--kind", "wedge", "-o", "x.hpgl"}, "unknown --kind"},
       {{"plot", "LOWCONT.TNK", "LOWCONT.TNK", "LOWCONT.TNK", "LOWCONT.TNK", "LOWCONT.TNK",
         "MEDICAL.TNK", "--kind", "gradient", "-o", "x.hpgl"},
