@@ -1,4 +1,5 @@
 #include "plot/plot_menu.h"
+#include "plotdev/plotter_form.h"
 
 #include <algorithm>
 #include <array>
@@ -130,7 +131,7 @@ void OutputSheet(SettingsRecord& settings) {
   const int device = GetPlotDevice();
   ReplaySheet(sheet.curveCount, sheet.legendOn, settings.characterSize, settings.markerSize);
   ClearArea(kMessageArea);
-  if (device == kPlotParallelPlotter) AnnouncePrintJob(EndPrintJob());
+  if (device == kPlotParallelPlotter) AnnouncePrintJob(EndParallelPlotterJob());
   SelectPlotDevice(kPlotScreen);
 }
 

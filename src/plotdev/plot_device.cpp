@@ -12,7 +12,7 @@ void SelectPlotDevice(int device) {
   PlotState& s = Plot();
   // The parallel plotter's output is one print job: it ends when the plot
   // layer leaves the plotter (a new output starts a new job).
-  if (s.device == kPlotParallelPlotter) EndPrintJob();
+  if (s.device == kPlotParallelPlotter) EndParallelPlotterJob();
   if (s.device == kPlotNotInitialised) {
     // The first plot call sets up the screen; the device is then the screen
     // whatever was asked for.

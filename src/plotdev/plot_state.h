@@ -74,6 +74,7 @@ struct PlotState {
   SerialPlotterSettings serial;
   std::array<char, 50> lineBuffer{};
   std::string svgPageLines;  // the SVG page's plotter bytes (device 4)
+  std::string parallelJobLines;  // the parallel plotter's job so far (device 3)
   // Screen layout read by the menus and dialogues.
   std::array<int, 4> textWindow{1, 60, 2, 18};  // left, right, top, bottom
   int textRows = kTextRows;

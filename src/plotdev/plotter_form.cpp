@@ -32,6 +32,7 @@ void SendLine(std::string_view line) {
     AppendSvgPageLine(line);
   } else {
     PrinterSendLine(line);
+    Plot().parallelJobLines.append(line).push_back('\r');
   }
 }
 
@@ -93,10 +94,22 @@ void PlotterInitialise() {
   } else if (s.device == kPlotParallelPlotter || s.device == kPlotSvgPage) {
     // One print job per plotter output: a file of its own in the spool
     // folder, one run of a print command. The SVG page takes the same lines.
-    if (s.device == kPlotParallelPlotter) BeginPrintJob(PrintJobKind::kPlot);
+    if (s.device == kPlotParallelPlotter) {
+      BeginPrintJob(PrintJobKind::kPlot);
+      s.parallelJobLines.clear();
+    }
     SendLine(kParallelPlotterInit);
     SendLine(window);
   }
+}
+
+bool EndParallelPlotterJob() {
+  PlotState& s = Plot();
+  if (!s.parallelJobLines.empty()) {
+    SetJobTwin("svg", SvgOfPlotterJob(s.parallelJobLines, s.plotterArea));
+    s.parallelJobLines.clear();
+  }
+  return EndPrintJob();
 }
 
 void PlotterPoint(bool penDown, const DevicePoint& p) {

@@ -47,6 +47,10 @@ void SendPlotterLine();
 // starts a print job; then the reset line and the input window of the
 // whole drawing area. The SVG page gets device 3's lines.
 void PlotterInitialise();
+// Ends the parallel plotter's print job (device 3), with the SVG of what it
+// drew as the job's readable twin for a spool folder; true when every byte
+// reached the printer. Without a job open, nothing happens and it is true.
+bool EndParallelPlotterJob();
 // A point line: "PD" when penDown, else "PU".
 void PlotterPoint(bool penDown, const DevicePoint& p);
 // "PD;" or "PU;".

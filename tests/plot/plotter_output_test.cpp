@@ -16,6 +16,7 @@
 #include "plot/plot_screen.h"
 #include "plotdev/plot_device.h"
 #include "plotdev/plot_state.h"
+#include "plotdev/svg_plot.h"
 
 namespace tonark {
 namespace {
@@ -263,6 +264,10 @@ TEST_F(PlotterOutputTest, PlotMenuItemSixSendsTheSheetAsOneJob) {
   EXPECT_EQ(printer_->jobs[0].kind, PrintJobKind::kPlot);
   EXPECT_TRUE(printer_->jobs[0].closed);
   EXPECT_TRUE(printer_->jobs[0].bytes.starts_with("IN VS10 SP1 LT;\r"));
+  // Its readable twin for a spool folder: the SVG of the same lines.
+  EXPECT_EQ(printer_->jobs[0].twinExtension, "svg");
+  EXPECT_EQ(printer_->jobs[0].twin, SvgOfPlotterJob(printer_->jobs[0].bytes, Plot().plotterArea));
+  EXPECT_NE(printer_->jobs[0].twin.find("<path"), std::string::npos);
   EXPECT_EQ(GetPlotDevice(), kPlotScreen);
   EXPECT_EQ(PlotMenu().sheet.outputDestination, kDestinationParallel);
   for (const auto& m : messages) ADD_FAILURE() << m.text;

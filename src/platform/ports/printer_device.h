@@ -63,6 +63,8 @@ class MemoryPrinter : public PrinterDevice {
     PrintJobKind kind = PrintJobKind::kOther;
     std::string bytes;
     bool closed = false;
+    std::string twinExtension;  // the readable twin handed over after Close
+    std::string twin;
   };
 
   bool ready = true;
@@ -80,6 +82,11 @@ class MemoryPrinter : public PrinterDevice {
   }
   bool Close() override {
     jobs.back().closed = true;
+    return true;
+  }
+  bool WriteTwin(std::string_view extension, std::string_view bytes) override {
+    jobs.back().twinExtension = extension;
+    jobs.back().twin = bytes;
     return true;
   }
 };
