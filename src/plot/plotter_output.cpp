@@ -172,4 +172,10 @@ void ReplaySheet(int curveCount, int legendOn, float& characterSize, float marke
   SelectPen(0);
 }
 
+SvgPage ReplaySheetAsSvg(int curveCount, int legendOn, float characterSize, float markerSize) {
+  BeginSvgPage();
+  ReplaySheet(curveCount, legendOn, characterSize, markerSize);
+  return EndSvgPage();
+}
+
 }  // namespace tonark

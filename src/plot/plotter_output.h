@@ -5,6 +5,8 @@
 // the routines that drew it on the screen.
 #pragma once
 
+#include "plotdev/svg_plot.h"
+
 namespace tonark {
 
 // Output destinations, the plot layer's device codes; the ESC key code
@@ -35,5 +37,10 @@ int CheckPlotterPort(int channel, int speed, int dataBits, int stopBits, int par
 // built; finally the pen is put away. characterSize ends as the last curve's stored size.
 // markerSize: the markers' diameter setting.
 void ReplaySheet(int curveCount, int legendOn, float& characterSize, float markerSize);
+
+// The sheet as the plotter on the parallel port would draw it: ReplaySheet
+// on the SVG page (plotdev/svg_plot.h), on the plotter's paper. Gives its
+// SVG and its HP-GL; the device is the screen afterwards.
+SvgPage ReplaySheetAsSvg(int curveCount, int legendOn, float characterSize, float markerSize);
 
 }  // namespace tonark

@@ -38,6 +38,10 @@ std::string Number(double v) {
   return text;
 }
 
+// Larger parameters are refused: no plotter reaches them, and sums of them
+// stay finite.
+constexpr double kLargestParameter = 1e9;
+
 // The parameters of one instruction; false when one is not a number.
 bool Parameters(std::string_view text, std::vector<double>& values) {
   std::string s(text);
@@ -50,7 +54,7 @@ bool Parameters(std::string_view text, std::vector<double>& values) {
     if (*p == '\0') return true;
     char* end = nullptr;
     const double v = std::strtod(p, &end);
-    if (end == p || !std::isfinite(v)) return false;
+    if (end == p || !(std::fabs(v) <= kLargestParameter)) return false;
     values.push_back(v);
     p = end;
   }

@@ -91,9 +91,8 @@ std::string DrawSheetAs(PlotFileForm form, int curveCount, float characterSize,
     for (const MemoryPrinter::Job& j : job.jobs) hpgl += j.bytes;
     return hpgl;
   }
-  BeginSvgPage();
-  replay();
-  return EndSvgPage().svg;
+  return ReplaySheetAsSvg(curveCount, settings.lineTypeLabel, characterSize, settings.markerSize)
+      .svg;
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ TEST(PlotterSvg, DrawsThePenStrokesOfThePlotterLines) {
        "IN VS10 SP2 LT;\rPU     5     5;\rPD     6     6;\r", "5,7195 6,7194", "#0000cc"},
       {"an instruction with a field of asterisks is refused",
        "SP3;PU 0 0;PD;PD******   100;PD 10 10;", "0,7200 10,7190", "#cc0000"},
+      {"a parameter beyond any plotter's reach is refused", "SP1;PU 0 0;PD 1E12 5;PD 10 10;",
+       "0,7200 10,7190", "#000000"},
       {"lowering the pen where it stands leaves a dot", "SP5;PU 40 40;PD;PU;",
        "40,7160 40,7160", "#00bb00"},
       {"relative moves", "SP1;PU 10 10;PR;PD 5 0,0 5;", "10,7190 15,7190 15,7185", "#000000"},
