@@ -131,6 +131,12 @@ class Plotter {
     return text;
   }
 
+  // A pen or pattern number as the plotter takes it: a number outside any
+  // plotter's range (or not a number at all) counts as 0.
+  static int Whole(double v) {
+    return std::isfinite(v) && std::fabs(v) < 1e6 ? static_cast<int>(v) : 0;
+  }
+
   // Numbers of an instruction; false when one is not a number (a field the
   // program could not fill, such as "******": the plotter rejects the
   // instruction).
@@ -210,9 +216,9 @@ class Plotter {
       relative_ = name == "PR";
       Points(v);
     } else if (name == "SP") {
-      style_.pen = v.empty() ? 0 : static_cast<int>(v[0]);
+      style_.pen = v.empty() ? 0 : Whole(v[0]);
     } else if (name == "LT") {
-      style_.pattern = v.empty() ? -1 : static_cast<int>(v[0]);
+      style_.pattern = v.empty() ? -1 : Whole(v[0]);
       if (v.size() >= 2) style_.length = v[1];
     } else if (name == "IW") {
       if (v.size() >= 4) {
