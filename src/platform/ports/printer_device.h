@@ -73,7 +73,7 @@ class MemoryPrinter : public PrinterDevice {
   bool Ready() override { return ready; }
   bool Open(PrintJobKind kind) override {
     if (!ready) return false;
-    jobs.push_back(Job{kind, {}, false});
+    jobs.push_back(Job{.kind = kind});
     return true;
   }
   bool Write(std::string_view bytes) override {
