@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tonark {
@@ -73,7 +74,9 @@ class MemoryPrinter : public PrinterDevice {
   bool Ready() override { return ready; }
   bool Open(PrintJobKind kind) override {
     if (!ready) return false;
-    jobs.push_back(Job{.kind = kind});
+    Job job;
+    job.kind = kind;
+    jobs.push_back(std::move(job));
     return true;
   }
   bool Write(std::string_view bytes) override {
