@@ -68,7 +68,24 @@ bool FillVisible(const SortedBox& b, ColourAt colourAt) {
   if (rect.Empty()) return false;
   GraphicsPage& page = g.DrawingPage();
   for (int y = rect.top; y >= rect.bottom; --y) {
-    for (int x = rect.left; x <= rect.right; ++x) page.Set(x, y, colourAt(y, x));
+    std::uint8_t* row = page.dots.data() + GraphicsPage::Index(rect.left, y);
+    for (int x = rect.left; x <= rect.right; ++x) *row++ = colourAt(y, x);
+  }
+  machine::MarkChanged();
+  return true;
+}
+
+// The same for one colour: each row of the box is filled at once.
+bool FillVisibleSolid(const SortedBox& b, std::uint8_t colour) {
+  GraphicsState& g = Graphics();
+  graphics::DotRect rect =
+      graphics::Intersect({b.left, b.right, b.bottom, b.top}, graphics::ClipRect(g));
+  if (rect.Empty()) return false;
+  GraphicsPage& page = g.DrawingPage();
+  const std::size_t width = static_cast<std::size_t>(rect.right - rect.left + 1);
+  for (int y = rect.top; y >= rect.bottom; --y) {
+    std::uint8_t* row = page.dots.data() + GraphicsPage::Index(rect.left, y);
+    std::fill(row, row + width, colour);
   }
   machine::MarkChanged();
   return true;
@@ -87,7 +104,7 @@ void FillBox(int x1, int x2, int y1, int y2) {
   GraphicsState& g = Graphics();
   SortedBox box = Sort(x1, x2, y1, y2);
   const auto colour = static_cast<std::uint8_t>(g.drawColour);
-  if (FillVisible(box, [colour](int, int) { return colour; })) SolidOutline(box, colour);
+  if (FillVisibleSolid(box, colour)) SolidOutline(box, colour);
   g.current = {Low16(x2), Low16(y2)};
 }
 
@@ -103,10 +120,18 @@ void FillBoxPattern(int x1, int x2, int y1, int y2, int colour, int pattern, int
   const int anchorRow = kScreenHeightDots - 1 - g.clip.y1;
   const int anchorX = g.clip.x1;
   SortedBox box = Sort(x1, x2, y1, y2);
+  // The pattern's eight dots of each row, by the dot's place in it.
+  std::array<std::array<std::uint8_t, 8>, 8> dotsOfRow{};
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      dotsOfRow[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+          (rows[static_cast<std::size_t>(r)] >> (7 - c) & 1) != 0 ? on : 0;
+    }
+  }
   bool drawn = FillVisible(box, [&](int y, int x) -> std::uint8_t {
     int screenRow = kScreenHeightDots - 1 - y;
-    std::uint8_t bits = rows[static_cast<std::size_t>(Mod8(screenRow - anchorRow))];
-    return (bits >> (7 - Mod8(x - anchorX)) & 1) != 0 ? on : 0;
+    return dotsOfRow[static_cast<std::size_t>(Mod8(screenRow - anchorRow))]
+                    [static_cast<std::size_t>(Mod8(x - anchorX))];
   });
   if (drawn) SolidOutline(box, static_cast<std::uint8_t>(Low16(colour) & 15));
 }
