@@ -8,27 +8,14 @@
 #include "platform/keyboard.h"
 #include "plot/plot_screen.h"
 #include "plotdev/plot_state.h"
+#include "support/film_data_set.h"
 
 namespace tonark {
 namespace {
 
 
-constexpr ModelParameters kFilm{0.9, 1.0, 2.0, 0.3, 1.5, 0.05, 1.2, 0.2};
-
-DataSet Film(std::string_view fileName) {
-  DataSet d;
-  d.pointCount = 12;
-  for (int i = 0; i < 12; ++i) {
-    const double e = std::pow(10.0, 0.25 * i);
-    d.exposures[static_cast<std::size_t>(i)] = e;
-    d.densities[static_cast<std::size_t>(i)] = ModelDensity(e, kFilm);
-  }
-  d.parameters = kFilm;
-  d.fitStatus = 0;
-  d.modified = 0;
-  d.fileName.Assign(fileName);
-  return d;
-}
+using testing::Film;
+using testing::kFilm;
 
 // New axes with the ranges as they stand, pen and line type as offered,
 // ESC to the label dialogue that follows the curve.

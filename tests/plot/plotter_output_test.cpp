@@ -16,27 +16,14 @@
 #include "plot/plot_screen.h"
 #include "plotdev/plot_device.h"
 #include "plotdev/plot_state.h"
+#include "support/film_data_set.h"
 #include "plotdev/svg_plot.h"
 
 namespace tonark {
 namespace {
 
-constexpr ModelParameters kFilm{0.9, 1.0, 2.0, 0.3, 1.5, 0.05, 1.2, 0.2};
-
-DataSet Film(std::string_view fileName) {
-  DataSet d;
-  d.pointCount = 12;
-  for (int i = 0; i < 12; ++i) {
-    const double e = std::pow(10.0, 0.25 * i);
-    d.exposures[static_cast<std::size_t>(i)] = e;
-    d.densities[static_cast<std::size_t>(i)] = ModelDensity(e, kFilm);
-  }
-  d.parameters = kFilm;
-  d.fitStatus = 0;
-  d.modified = 0;
-  d.fileName.Assign(fileName);
-  return d;
-}
+using testing::Film;
+using testing::kFilm;
 
 // A plotter on a serial line: takes every byte; answers the position query
 // with a position line unless it is silent.

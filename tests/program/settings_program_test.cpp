@@ -29,6 +29,7 @@
 #include "shell/help_file_bytes.h"
 #include "shell/main_program.h"
 #include "support/dos_tree.h"
+#include "support/file_size_limit.h"
 
 namespace tonark {
 namespace {
@@ -226,21 +227,6 @@ TEST_F(SettingsProgram, EscKeepsTheChangesForTheRunOnly) {
 // limit stops the write for root too; without root a read-only home does.
 TEST_F(SettingsProgram, AFailedWriteKeepsTheOldFileAndTheValues) {
   Write(Home("TONARK.DEF"), kDefaultFile);
-  struct FileSizeLimit {
-    FileSizeLimit() {
-      getrlimit(RLIMIT_FSIZE, &saved);
-      previous = std::signal(SIGXFSZ, SIG_IGN);
-      rlimit small = saved;
-      small.rlim_cur = 64;  // less than the 168 bytes of the file
-      setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-      setrlimit(RLIMIT_FSIZE, &saved);
-      std::signal(SIGXFSZ, previous);
-    }
-    rlimit saved{};
-    void (*previous)(int) = SIG_DFL;
-  };
   const auto failedWrite = [&](const char* how) {
     StartAgain();
     Program("02.5{RET}902");
@@ -250,7 +236,7 @@ TEST_F(SettingsProgram, AFailedWriteKeepsTheOldFileAndTheValues) {
     EXPECT_EQ(Text(17, 63, 17), "濃度 [ 0.50]+Dmin") << how;
   };
   {
-    FileSizeLimit limit;
+    testing::FileSizeLimit limit(64);  // less than the 168 bytes of the file
     failedWrite("file-size limit");
   }
   if (geteuid() != 0) {

@@ -18,6 +18,7 @@
 #include "plotdev/plot_state.h"
 #include "shell/help_file_bytes.h"
 #include "support/dos_tree.h"
+#include "support/file_size_limit.h"
 #include "ui/help_viewer.h"
 #include "ui/ui_state.h"
 
@@ -102,23 +103,8 @@ TEST_F(SettingsMenuTest, AFailedWriteSaysSoAndKeepsTheOldFile) {
   Write(Home("TONARK.DEF"), old);
   settings.sensitivityDensity = 0.5;
 
-  struct FileSizeLimit {
-    FileSizeLimit() {
-      getrlimit(RLIMIT_FSIZE, &saved);
-      previous = std::signal(SIGXFSZ, SIG_IGN);
-      rlimit small = saved;
-      small.rlim_cur = 64;  // less than the 168 bytes of the file
-      setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-      setrlimit(RLIMIT_FSIZE, &saved);
-      std::signal(SIGXFSZ, previous);
-    }
-    rlimit saved{};
-    void (*previous)(int) = SIG_DFL;
-  };
   {
-    FileSizeLimit limit;
+    testing::FileSizeLimit limit(64);  // less than the 168 bytes of the file
     EXPECT_TRUE(Menu("9"));
   }
   EXPECT_EQ(MessageAtLastBeep(), "ディスク記録エラー発生.");
