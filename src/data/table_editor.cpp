@@ -176,7 +176,9 @@ class TableSession {
     const bool commit = key == kKeyRet || key == -kKeyRet;
     if (commit) {
       HighlightCell(false);
-      return Commit(cellText, key);
+      const Step next = Commit(cellText, key);
+      if (densitometerMode_ && !conversionError_ && CurrentLine() == line) return NextReadingRow();
+      return next;
     }
     // Every key but SHIFT+DEL (which drops the row, typing and all) takes
     // what was typed with it, as RET does, and only then acts; a key that
@@ -282,6 +284,21 @@ class TableSession {
   void LeaveDensitometer() {
     densitometerMode_ = false;
     FlushKeys();
+  }
+
+  // A reading that was stored where the cursor stays (a row of the table
+  // before the entry row, or the last row): the next reading belongs in the
+  // next row. After the last row there is none; the readings end there, and
+  // what the line still holds is not stored anywhere.
+  Step NextReadingRow() {
+    if (CurrentLine() < kTableRows) {
+      LineDownOne();
+      return Step::kShowHints;
+    }
+    if (Densitometer().dropWaiting) Densitometer().dropWaiting();
+    Message(TONARK_SJIS("測定値は50点までです. 濃度計入力を終わります."));
+    LeaveDensitometer();
+    return Step::kShowHints;
   }
 
   Step Refuse() {

@@ -81,6 +81,8 @@ struct TableDensitometer {
   std::function<void()> openChannel;
   // Waits in a density cell for one reading, written into `cellText`.
   std::function<DensitometerReading(std::span<char> cellText)> readDensity;
+  // Drops the readings waiting on the line (the table is full).
+  std::function<void()> dropWaiting;
 };
 TableDensitometer& TableDensitometerHooks();
 void ResetTableDensitometer();
