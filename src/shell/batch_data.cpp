@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "data/data_file_io.h"
 #include "dataset/fit_messages.h"
@@ -70,9 +71,17 @@ int FitBatchDataSet(const std::string& file, DataSet& data, std::ostream& err,
   return kBatchOk;
 }
 
+void ReadBatchSettings(SettingsRecord& settings) {
+  // Defaults when there is no TONARK.DEF; a damaged one is named once a run.
+  static bool noted = false;
+  const std::string note = SettingsFileNote(ReadSettingsFile("A:", settings));
+  if (!note.empty() && !noted) std::cerr << "tonark: " << note << "\n";
+  noted = noted || !note.empty();
+}
+
 ReferenceDensities ReferencesFromSettings() {
   SettingsRecord settings;
-  ReadSettingsFile("A:", settings);  // defaults when there is no TONARK.DEF
+  ReadBatchSettings(settings);
   return {settings.sensitivityDensity, settings.averageGradientDensity1,
           settings.averageGradientDensity2};
 }

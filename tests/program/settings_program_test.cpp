@@ -263,5 +263,34 @@ TEST_F(SettingsBinary, TheKeyScriptWritesTheFileByteForByte) {
   EXPECT_EQ(testing::SlurpFile(folder_ / "home" / "TONARK.DEF"), kExpectedFile);
 }
 
+// A damaged TONARK.DEF is named on the message row as the program starts,
+// and what the settings menu writes next reads back whole.
+TEST_F(SettingsProgram, ADamagedFileIsNamedAtTheStart) {
+  auto withLine = [](int line, const std::string& text) {
+    std::string bytes = kDefaultFile;
+    std::size_t start = 0;
+    for (int n = 1; n < line; ++n) start = bytes.find('\n', start) + 1;
+    return bytes.replace(start, bytes.find('\r', start) - start, text);
+  };
+  struct Case {
+    std::string file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {withLine(5, "    9"), "TONARK.DEF 5行目の値は使えません. 既定値にしました."},
+      {withLine(6, "99999"), "TONARK.DEF 6行目の値は使えません. 既定値にしました."},
+      {withLine(3, "  abc"), "TONARK.DEF 3行目が読めません. 以降の行は既定値です."},
+      {kDefaultFile, ""},
+  };
+  for (const Case& c : cases) {
+    Write(Home("TONARK.DEF"), c.file);
+    StartAgain();
+    Program("09");
+    EXPECT_EQ(Messages().empty() ? std::string() : Message(0).substr(0, Message(0).find_last_not_of(' ') + 1),
+              c.message);
+    EXPECT_EQ(Def(), kDefaultFile) << c.message;
+  }
+}
+
 }  // namespace
 }  // namespace tonark
