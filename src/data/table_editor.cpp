@@ -39,8 +39,12 @@ TableDensitometer& Densitometer() {
 class TableSession {
  public:
   TableSession(std::string_view helpPath, PointColumn exposures, PointColumn densities,
-               int& pointCount)
-      : helpPath_(helpPath), exposures_(exposures), densities_(densities), pointCount_(pointCount) {}
+               int& pointCount, int* modified)
+      : helpPath_(helpPath),
+        exposures_(exposures),
+        densities_(densities),
+        pointCount_(pointCount),
+        modified_(modified) {}
 
   int Run() {
     SetTextColour(kWhite, 0);
@@ -233,7 +237,7 @@ class TableSession {
       conversionError_ = true;
       return false;
     }
-    changed_ = 1;
+    MarkChanged();
     StoreValue(line, check.value);
     RewriteRow(line);
     conversionError_ = false;
@@ -284,6 +288,12 @@ class TableSession {
     FlushKeys();
   }
 
+  // The data set holds the change from now on, whatever ends the table.
+  void MarkChanged() {
+    changed_ = 1;
+    if (modified_ != nullptr) *modified_ = 1;
+  }
+
   Step Refuse() {
     Beep(kRefusedKeyBeep_ms);
     return Step::kKeepMessage;
@@ -308,7 +318,7 @@ class TableSession {
       if (insertPending_) {
         insertPending_ = false;
       } else {
-        changed_ = 1;
+        MarkChanged();
       }
       conversionError_ = false;
       return Step::kShowHints;
@@ -383,7 +393,7 @@ class TableSession {
     }
     if (key == -kKeyRet) return Ignore();
 
-    changed_ = 1;
+    MarkChanged();
     StoreValue(line, check.value);
     RewriteRow(line);
     conversionError_ = false;
@@ -452,6 +462,7 @@ class TableSession {
   PointColumn exposures_;
   PointColumn densities_;
   int& pointCount_;
+  int* modified_;
   TableLines lines_;
   TextWindow window_;
   int row_ = 5;
@@ -470,8 +481,9 @@ class TableSession {
 }  // namespace
 
 int EditTable(std::string_view helpPath, PointColumn exposures, PointColumn densities,
-              int& pointCount) {
-  TableSession session(helpPath, exposures, densities, pointCount);
+              int& pointCount, int* modified) {
+  const DataDialogueScope open;
+  TableSession session(helpPath, exposures, densities, pointCount, modified);
   return session.Run();
 }
 
