@@ -39,8 +39,12 @@ TableDensitometer& Densitometer() {
 class TableSession {
  public:
   TableSession(std::string_view helpPath, PointColumn exposures, PointColumn densities,
-               int& pointCount)
-      : helpPath_(helpPath), exposures_(exposures), densities_(densities), pointCount_(pointCount) {}
+               int& pointCount, int* modified)
+      : helpPath_(helpPath),
+        exposures_(exposures),
+        densities_(densities),
+        pointCount_(pointCount),
+        modified_(modified) {}
 
   int Run() {
     SetTextColour(kWhite, 0);
@@ -235,7 +239,7 @@ class TableSession {
       conversionError_ = true;
       return false;
     }
-    changed_ = 1;
+    MarkChanged();
     StoreValue(line, check.value);
     RewriteRow(line);
     conversionError_ = false;
@@ -301,6 +305,12 @@ class TableSession {
     return Step::kShowHints;
   }
 
+  // The data set holds the change from now on, whatever ends the table.
+  void MarkChanged() {
+    changed_ = 1;
+    if (modified_ != nullptr) *modified_ = 1;
+  }
+
   Step Refuse() {
     Beep(kRefusedKeyBeep_ms);
     return Step::kKeepMessage;
@@ -325,7 +335,7 @@ class TableSession {
       if (insertPending_) {
         insertPending_ = false;
       } else {
-        changed_ = 1;
+        MarkChanged();
       }
       conversionError_ = false;
       return Step::kShowHints;
@@ -400,7 +410,7 @@ class TableSession {
     }
     if (key == -kKeyRet) return Ignore();
 
-    changed_ = 1;
+    MarkChanged();
     StoreValue(line, check.value);
     RewriteRow(line);
     conversionError_ = false;
@@ -469,6 +479,7 @@ class TableSession {
   PointColumn exposures_;
   PointColumn densities_;
   int& pointCount_;
+  int* modified_;
   TableLines lines_;
   TextWindow window_;
   int row_ = 5;
@@ -487,8 +498,9 @@ class TableSession {
 }  // namespace
 
 int EditTable(std::string_view helpPath, PointColumn exposures, PointColumn densities,
-              int& pointCount) {
-  TableSession session(helpPath, exposures, densities, pointCount);
+              int& pointCount, int* modified) {
+  const DataDialogueScope open;
+  TableSession session(helpPath, exposures, densities, pointCount, modified);
   return session.Run();
 }
 

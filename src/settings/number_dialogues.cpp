@@ -1,8 +1,8 @@
 // The numeric settings: the two reference densities of the average
 // gradient, the reference density of the sensitivity, the plot character
 // size. Each is a bracketed F5.2 field beside its label in the side panel;
-// a typed value is stored only when its field is left with RET, and ESC
-// leaves the dialogue with the field being edited as it was.
+// a typed value is stored when its field is left with RET, an arrow or TAB,
+// and ESC leaves the dialogue with the field being edited as it was.
 #include <cmath>
 
 #include "format/sjis.h"
@@ -33,6 +33,11 @@ void MarkLabel(int row, int lastColumn, bool editing) {
 
 bool MovesBetweenFields(int key) { return key == kKeyUp || key == kKeyDown; }
 
+int EditDensity(int row, double& density) {
+  return EditRealField(row, kDensityField, density, kDescriptor, nullptr,
+                       TypedOnLeave::kCommitMoves);
+}
+
 void EndNumberDialogue(int firstRow, int lastRow) {
   DrawMenuPanel(firstRow, lastRow, 0);
   ClearArea(kMessageArea);
@@ -61,8 +66,11 @@ double AsFiled(double value) { return std::round(value * 100.0) / 100.0; }
 int EditReferenceDensity(int row, double& density) {
   for (;;) {
     const double old = density;
-    const int key = EditRealField(row, kDensityField, density, kDescriptor);
-    if (key != kKeyRet || KeptUsable(density, old, ReferenceDensityUsable(AsFiled(density)), row, kDensityField)) {
+    bool typed = false;
+    const int key = EditRealField(row, kDensityField, density, kDescriptor, &typed,
+                                  TypedOnLeave::kCommitMoves);
+    if ((key != kKeyRet && !typed) ||
+        KeptUsable(density, old, ReferenceDensityUsable(AsFiled(density)), row, kDensityField)) {
       return key;
     }
   }
@@ -110,15 +118,17 @@ void EditCharacterSize(float& size) {
   MarkLabel(kRow, kCharacterSizeLabelLast, true);
   for (;;) {
     const float old = size;
-    const int key = EditSingleField(kRow, kCharacterSizeField, size, kDescriptor);
-    if (MovesBetweenFields(key)) continue;
+    bool typed = false;
+    const int key = EditSingleField(kRow, kCharacterSizeField, size, kDescriptor, &typed,
+                                    TypedOnLeave::kCommitMoves);
     // Texts of no size, or turned inside out, would leave the plots without
     // their numbers and legends; larger than a tenth of the drawing they
     // would run off the paper.
-    if (key == kKeyRet &&
+    if ((key == kKeyRet || typed) &&
         !KeptUsable(size, old, CharacterSizeUsable(AsFiled(size)), kRow, kCharacterSizeField)) {
       continue;
     }
+    if (MovesBetweenFields(key)) continue;
     break;
   }
   EndNumberDialogue(kRow, kRow);

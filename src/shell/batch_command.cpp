@@ -186,7 +186,7 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
       }
     }
   } else if (ReportRefusal refusal = CheckReportable(data); refusal != ReportRefusal::kNone) {
-    return BatchFail(err, request.file, ToUtf8(ReportRefusalMessage(refusal)), kBatchBadInput);
+    return BatchFail(err, request.file, ReportRefusalEnglish(refusal), kBatchBadInput);
   }
 
   const int pairs = std::clamp(data.pointCount, 0, kMaxPairs);

@@ -28,8 +28,7 @@ int LoadBatchDataSet(const std::string& file, DataSet& data, std::ostream& err) 
   }
   if (!read.ok()) {
     return BatchFail(err, file,
-                     ToUtf8(TONARK_SJIS("TONARKのデータではありません.")) + " (" +
-                         DescribeDataFileResult(read) + ")",
+                     "is not a TONARK data file (" + DescribeDataFileResult(read) + ")",
                      kBatchBadInput);
   }
   // A pair that the table would refuse gives no logarithm or figures that
@@ -55,15 +54,11 @@ int FitBatchDataSet(const std::string& file, DataSet& data, std::ostream& err,
                                                    data.fogDensity, data.parameters,
                                                    data.fitStatus);
   if (fit.outcome != FitOutcome::kConverged && fit.outcome != FitOutcome::kNotConverged) {
-    std::string why = ToUtf8(FitOutcomeWithReason(fit.outcome, fit.failure));
-    if (const char* english = FitFailureReasonEnglish(fit.failure); *english != '\0') {
-      why += std::string(" - the fit failed: ") + english;
-    }
-    return BatchFail(err, file, why, kBatchFitFailed);
+    return BatchFail(err, file, FitOutcomeEnglish(fit.outcome, fit.failure), kBatchFitFailed);
   }
   // Not converged: the parameters are kept and used, as in the menu.
   if (fit.outcome == FitOutcome::kNotConverged) {
-    err << "tonark: " << file << ": " << ToUtf8(FitOutcomeMessage(fit.outcome)) << "\n";
+    err << "tonark: " << file << ": " << FitOutcomeEnglish(fit.outcome, fit.failure) << "\n";
   }
   data.fitMethod = fit.method;
   summary = BatchFitSummary{fit.iterations, fit.sumOfSquares, fit.method, fit.secondChanceStarts,

@@ -113,7 +113,7 @@ int PrepareRow(const std::string& file, const ReferenceDensities& references, De
   row.seconds = conditions.seconds;
   row.temperature = conditions.temperature;
   if (CheckReportable(data) == ReportRefusal::kParametersOnly) {
-    return BatchFail(err, file, ToUtf8(ReportRefusalMessage(ReportRefusal::kParametersOnly)),
+    return BatchFail(err, file, ReportRefusalEnglish(ReportRefusal::kParametersOnly),
                      kBatchBadInput);
   }
   if (!data.ParametersComputed()) {

@@ -130,7 +130,7 @@ class SettingsProgram : public testing::DosTree {
 };
 
 TEST_F(SettingsProgram, EveryItemWrittenAndUsedAfterTheNextStart) {
-  Program(kChangeEveryItem + kDensitometerDone + "9");
+  Program(kChangeEveryItem + kDensitometerDone + "9Y{RET}");
   EXPECT_EQ(Def(), kExpectedFile);
   // Back in the main menu.
   EXPECT_EQ(Text(12, 63, 17), " 各種設定        ");
@@ -229,7 +229,7 @@ TEST_F(SettingsProgram, AFailedWriteKeepsTheOldFileAndTheValues) {
   Write(Home("TONARK.DEF"), kDefaultFile);
   const auto failedWrite = [&](const char* how) {
     StartAgain();
-    Program("02.5{RET}902");
+    Program("02.5{RET}9Y{RET}02");
     EXPECT_EQ(MessageAtLastBeep(), "ディスク記録エラー発生.") << how;
     EXPECT_EQ(LastBeep_ms(), 1500) << how;
     EXPECT_EQ(Def(), kDefaultFile) << how;
@@ -256,7 +256,7 @@ class SettingsBinary : public testing::ProgramFolder {};
 TEST_F(SettingsBinary, TheKeyScriptWritesTheFileByteForByte) {
   fs::create_directory(folder_ / "data");
   std::ofstream(folder_ / "keys.txt", std::ios::binary)
-      << kChangeEveryItem + kDensitometerEsc + "9";
+      << kChangeEveryItem + kDensitometerEsc + "9Y{RET}";
   testing::ProgramRun run = Tonark({"--headless", "--keys", (folder_ / "keys.txt").string(),
                                     "--dump", (folder_ / "dump.txt").string()});
   ASSERT_EQ(run.status, 0) << run.err;
