@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/backend/sdl_backend.h"
 #include "platform/backend/sdl_keys.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -48,6 +49,23 @@ TEST(WindowKeys, PcKeysGiveTheOldSpecialKeys) {
   EXPECT_EQ(ShiftBits(KMOD_RCTRL), kModCtrl);
   EXPECT_EQ(ShiftBits(KMOD_LSHIFT | KMOD_LCTRL | KMOD_NUM), kModShift | kModCtrl);
   EXPECT_EQ(ShiftBits(KMOD_ALT | KMOD_CAPS), 0);
+}
+
+// The screen in a resized window: the largest factor with the aspect kept,
+// a whole one (sharp, equal dots) when the window is at most a tenth larger.
+TEST(WindowSize, TheScreenFillsTheWindowAtTheFittingFactor) {
+  const struct {
+    int width, height;
+    double factor;
+  } cases[] = {
+      {640, 400, 1.0},     {1280, 800, 2.0},    {1300, 820, 2.0},   {1400, 900, 2.0},
+      {1366, 728, 1.82},   {1920, 1040, 2.6},   {2560, 1600, 4.0},  {1280, 400, 1.0},
+      {700, 1000, 1.0},     {720, 1000, 1.125},  {320, 200, 0.5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(ScreenFactorInWindow(c.width, c.height), c.factor)
+        << c.width << " x " << c.height;
+  }
 }
 
 TEST(WindowKeys, TypedTextBecomesShiftJisCharacters) {
