@@ -135,6 +135,12 @@ int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err)
       return BatchFail(err, existing.string(),
                        "exists; nothing was written (--force replaces it)", kBatchBadInput);
     }
+    // Replacing would write to wherever the link leads, outside the folder.
+    if (!existing.empty() && std::filesystem::is_symlink(existing, error)) {
+      return BatchFail(err, existing.string(),
+                       "is a symbolic link, which import does not replace; nothing was written",
+                       kBatchBadInput);
+    }
     targets.push_back(existing.empty() ? folder / curve.fileName : existing);
     existed.push_back(!existing.empty());
   }
@@ -192,7 +198,7 @@ int RunOneFile(const BatchRequest& request, std::ostream& out, std::ostream& err
       }
     }
   } else if (ReportRefusal refusal = CheckReportable(data); refusal != ReportRefusal::kNone) {
-    return BatchFail(err, request.file, ToUtf8(ReportRefusalMessage(refusal)), kBatchBadInput);
+    return BatchFail(err, request.file, ReportRefusalEnglish(refusal), kBatchBadInput);
   }
 
   const int pairs = std::clamp(data.pointCount, 0, kMaxPairs);
