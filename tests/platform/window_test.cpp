@@ -170,6 +170,8 @@ TEST(WindowInput, MouseAtTheWindowScaleAndWindowEvents) {
   EXPECT_EQ(input.Translate(window, events), SdlInput::Outcome::kCloseButton);
   window.window.event = SDL_WINDOWEVENT_EXPOSED;
   EXPECT_EQ(input.Translate(window, events), SdlInput::Outcome::kExposed);
+  window.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;  // resized or maximised: drawn again
+  EXPECT_EQ(input.Translate(window, events), SdlInput::Outcome::kExposed);
 }
 
 // The program run in the real window under a virtual X server, against the
@@ -216,6 +218,22 @@ class WindowProgram : public ::testing::Test {
   std::filesystem::path program;
   std::filesystem::path dir;
 };
+
+// A laptop's 1366 x 768 desktop holds the window without lowering anything
+// (it opens as large as the desktop holds); a scale asked for that does not
+// fit is lowered with a word on stderr.
+TEST_F(WindowProgram, TheWindowFitsASmallDesktop) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb, xauth)";
+  std::ofstream(Path("script.keys"), std::ios::binary) << "{DOWN}";
+  const std::string prefix =
+      std::string("xvfb-run -a -s '-screen 0 1366x768x24' env") + kWindowEnvironment;
+  const std::string keys = " --keys " + Quoted(Path("script.keys"));
+  ASSERT_EQ(Run(prefix, keys), 0) << Stderr();
+  EXPECT_EQ(Stderr(), "");
+  ASSERT_EQ(Run(prefix, "--scale 3" + keys), 0) << Stderr();
+  EXPECT_NE(Stderr().find("scale 3 does not fit the 1366x768 desktop; using 1"), std::string::npos)
+      << Stderr();
+}
 
 TEST_F(WindowProgram, WindowPictureEqualsHeadlessPicture) {
   if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb, xauth)";
