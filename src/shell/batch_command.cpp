@@ -94,6 +94,18 @@ std::map<std::string, std::filesystem::path> EntriesByDosName(const std::filesys
   return entries;
 }
 
+// A folder this run made; removed again (when still empty) unless cleared.
+struct FolderMadeHere {
+  std::filesystem::path folder;
+  FolderMadeHere() = default;
+  FolderMadeHere(const FolderMadeHere&) = delete;
+  FolderMadeHere& operator=(const FolderMadeHere&) = delete;
+  ~FolderMadeHere() {
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::remove(folder, error);
+  }
+};
+
 // --merge-offset: a shift in log exposure, within the table's +-9.
 bool ParseMergeOffset(const std::string& text, double& offset) {
   const char* end = text.data() + text.size();
@@ -129,8 +141,15 @@ int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err)
   }
   const std::filesystem::path folder = request.outputFile.empty() ? "." : request.outputFile;
   std::error_code error;
+  // A folder that does not exist yet is made (one level), and taken away
+  // again when the import writes nothing.
+  FolderMadeHere made;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error)) &&
+      std::filesystem::create_directory(folder, error)) {
+    made.folder = folder;
+  }
   if (!std::filesystem::is_directory(folder, error)) {
-    return fail(folder.string(), "is not a folder; nothing was written");
+    return fail(folder.string(), "is not a folder (nor can it be made); nothing was written");
   }
   // Every name is checked before the first file is written.
   const std::map<std::string, std::filesystem::path> entries = EntriesByDosName(folder);
@@ -160,6 +179,7 @@ int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err)
                       " files before it were written, it and the rest were not");
     }
   }
+  made.folder.clear();  // it holds the new files
   for (const std::string& warning : table.warnings) {
     err << "tonark: " << VisibleControlBytes(request.file)
         << ": warning: " << VisibleControlBytes(warning) << "\n";

@@ -138,7 +138,7 @@ TEST_F(ImportExport, ControlBytesAreShownEscapedAndUnreadableTimesWarned) {
 // The measured table with its second exposures merged: six curves of 42
 // pairs, and tonark develop counts six development times.
 TEST_F(ImportExport, MergedStripsAreOneCurveEach) {
-  std::filesystem::create_directory(folder_ / "out");
+  // The output folder is made when it does not exist.
   testing::ProgramRun run =
       Tonark({"import", kTable.string(), "-o", "out", "--merge-offset", "0.40"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -174,6 +174,13 @@ TEST_F(ImportExport, ABadTableNamesItsLineAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "A.TNK"));
   EXPECT_EQ(Tonark({"import", "missing.csv"}).status, 1);
   EXPECT_EQ(Tonark({"import", "bad.csv", "-o", "nofolder"}).status, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "nofolder"));
+  std::ofstream(folder_ / "good.csv") << "He,A\n0,0.1\n";
+  testing::ProgramRun deep = Tonark({"import", "good.csv", "-o", "no/folder"});
+  EXPECT_EQ(deep.status, 1);
+  EXPECT_NE(deep.err.find("no/folder: is not a folder (nor can it be made)"), std::string::npos)
+      << deep.err;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "no"));
 }
 
 // The export of a fitted file: its pairs with the model's densities and
