@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "data/data_file_io.h"
+#include "dataset/data_file.h"
 #include "dataset/curve_table.h"
 #include "platform/dos/whole_file.h"
 #include "format/sjis.h"
@@ -96,67 +100,117 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// The file of the folder that the DOS view would take for `name` (names are
-// matched without regard to case), or "" when there is none.
-std::filesystem::path ExistingEntry(const std::filesystem::path& folder, const std::string& name) {
+// The files of the folder by the name the DOS view takes for them (names are
+// matched without regard to case), read once.
+std::map<std::string, std::filesystem::path> EntriesByDosName(const std::filesystem::path& folder) {
+  std::map<std::string, std::filesystem::path> entries;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (Upper(entry.path().filename().string()) == name) return entry.path();
+    entries.emplace(Upper(entry.path().filename().string()), entry.path());
   }
-  return {};
+  return entries;
+}
+
+// A folder this run made; removed again (when still empty) unless cleared.
+struct FolderMadeHere {
+  std::filesystem::path folder;
+  FolderMadeHere() = default;
+  FolderMadeHere(const FolderMadeHere&) = delete;
+  FolderMadeHere& operator=(const FolderMadeHere&) = delete;
+  ~FolderMadeHere() {
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::remove(folder, error);
+  }
+};
+
+// --merge-offset: a shift in log exposure, within the table's +-9.
+bool ParseMergeOffset(const std::string& text, double& offset) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, offset);
+  return error == std::errc() && stop == end && std::isfinite(offset) && std::fabs(offset) <= 9.0;
 }
 
 int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err) {
+  // Everything the table holds is shown with its control bytes escaped: a
+  // header may hold any byte.
+  const auto fail = [&err](const std::string& what, const std::string& why) {
+    return BatchFail(err, VisibleControlBytes(what), VisibleControlBytes(why), kBatchBadInput);
+  };
+  CurveTableOptions options;
+  if (!request.mergeOffset.empty()) {
+    double offset = 0.0;
+    if (!ParseMergeOffset(request.mergeOffset, offset)) {
+      return fail("--merge-offset " + request.mergeOffset,
+                  "give the log-exposure shift of the second exposure of each strip, such as "
+                  "0.40 (from -9 to 9)");
+    }
+    options.mergeOffset = offset;
+  }
   std::string text;
   if (!ReadTable(request.file, text)) {
-    return BatchFail(err, request.file,
-                     "cannot be read (no such file, not a regular file, or over 1 MB)",
-                     kBatchBadInput);
+    return fail(request.file, "cannot be read (no such file, not a regular file, or over 1 MB)");
   }
   const CurveTable table =
-      ReadCurveTable(text, std::filesystem::path(request.file).filename().string());
+      ReadCurveTable(text, std::filesystem::path(request.file).filename().string(), options);
   if (!table.ok()) {
     const std::string where = table.line > 0 ? "line " + std::to_string(table.line) + ": " : "";
-    return BatchFail(err, request.file, where + table.error + "; nothing was written",
-                     kBatchBadInput);
+    return fail(request.file, where + table.error + "; nothing was written");
   }
   const std::filesystem::path folder = request.outputFile.empty() ? "." : request.outputFile;
   std::error_code error;
+  // A folder that does not exist yet is made (one level), and taken away
+  // again when the import writes nothing.
+  FolderMadeHere made;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error)) &&
+      std::filesystem::create_directory(folder, error)) {
+    made.folder = folder;
+  }
   if (!std::filesystem::is_directory(folder, error)) {
-    return BatchFail(err, folder.string(), "is not a folder; nothing was written",
-                     kBatchBadInput);
+    return fail(folder.string(), "is not a folder (nor can it be made); nothing was written");
   }
   // Every name is checked before the first file is written.
+  const std::map<std::string, std::filesystem::path> entries = EntriesByDosName(folder);
   std::vector<std::filesystem::path> targets;
-  std::vector<bool> existed;
   for (const ImportedCurve& curve : table.curves) {
-    const std::filesystem::path existing = ExistingEntry(folder, curve.fileName);
-    if (!existing.empty() && !request.force) {
-      return BatchFail(err, existing.string(),
-                       "exists; nothing was written (--force replaces it)", kBatchBadInput);
+    const auto existing = entries.find(curve.fileName);
+    if (existing != entries.end() && !request.force) {
+      return fail(existing->second.string(), "exists; nothing was written (--force replaces it)");
     }
     // Replacing would write to wherever the link leads, outside the folder.
-    if (!existing.empty() && std::filesystem::is_symlink(existing, error)) {
-      return BatchFail(err, existing.string(),
-                       "is a symbolic link, which import does not replace; nothing was written",
-                       kBatchBadInput);
+    if (existing != entries.end() && std::filesystem::is_symlink(existing->second, error)) {
+      return fail(existing->second.string(),
+                  "is a symbolic link, which import does not replace; nothing was written");
     }
-    targets.push_back(existing.empty() ? folder / curve.fileName : existing);
-    existed.push_back(!existing.empty());
+    targets.push_back(existing != entries.end() ? existing->second : folder / curve.fileName);
+  }
+  // The new set is written in full beside the old files, then each is renamed
+  // over its old file: a failure or a kill before the renames leaves the
+  // folder as it was.
+  std::vector<StagedFile> staged(targets.size());
+  for (std::size_t k = 0; k < targets.size(); ++k) {
+    if (StageHostFile(targets[k].string(), FormatDataFile(table.curves[k].data), staged[k]) != 0) {
+      for (std::size_t j = 0; j < k; ++j) DiscardStagedFile(staged[j]);
+      return fail(targets[k].string(), "cannot be written; nothing was written");
+    }
   }
   for (std::size_t k = 0; k < targets.size(); ++k) {
-    if (!WriteDataFileAt(table.curves[k].data, targets[k]).ok()) {
-      // The files this run made go again; replaced ones cannot come back.
-      for (std::size_t j = 0; j < k; ++j) {
-        if (!existed[j]) std::filesystem::remove(targets[j], error);
-      }
-      return BatchFail(err, targets[k].string(), "cannot be written", kBatchBadInput);
+    if (CommitStagedFile(staged[k]) != 0) {
+      for (std::size_t j = k + 1; j < targets.size(); ++j) DiscardStagedFile(staged[j]);
+      return fail(targets[k].string(),
+                  "cannot be renamed into place; the " + std::to_string(k) +
+                      " files before it were written, it and the rest were not");
     }
+  }
+  made.folder.clear();  // it holds the new files
+  for (const std::string& warning : table.warnings) {
+    err << "tonark: " << VisibleControlBytes(request.file)
+        << ": warning: " << VisibleControlBytes(warning) << "\n";
   }
   for (std::size_t k = 0; k < targets.size(); ++k) {
     const ImportedCurve& curve = table.curves[k];
-    out << targets[k].string() << ": " << curve.header << " (" << curve.data.pointCount
-        << " pairs)\n";
+    out << VisibleControlBytes(targets[k].string() + ": " + curve.header + " (" +
+                               std::to_string(curve.data.pointCount) + " pairs)")
+        << "\n";
   }
   return kBatchOk;
 }

@@ -21,7 +21,8 @@ bool ParseNumber(std::string_view text, long& value) {
 bool TakesValue(std::string_view name) {
   for (std::string_view known :
        {"--keys", "--dump", "--png", "--trace", "--scale", "--home", "--drive", "--com",
-        "--printer", "--printer-timeout", "--help-language", "--kind", "--contrast", "--target"}) {
+        "--printer", "--printer-timeout", "--help-language", "--kind", "--contrast", "--target", "--targets", "--title",
+        "--merge-offset"}) {
     if (name == known) return true;
   }
   return false;
@@ -110,6 +111,13 @@ class Parser {
       contrast_ = value;
     } else if (name == "--target") {
       target_ = value;
+    } else if (name == "--targets") {
+      targets_ = value;
+    } else if (name == "--title") {
+      title_ = value;
+      titleGiven_ = true;
+    } else if (name == "--merge-offset") {
+      mergeOffset_ = value;
     } else if (name == "--keys") {
       o.keysFile = value;
     } else if (name == "--dump") {
@@ -261,6 +269,9 @@ class Parser {
       o.batch.plotKind = kind_;
       o.batch.contrast = contrast_;
       o.batch.target = target_;
+      o.batch.targets = targets_;
+      o.batch.title = title_;
+      o.batch.mergeOffset = mergeOffset_;
       return;
     }
     if (json_) {
@@ -287,7 +298,10 @@ class Parser {
             {uncertainty_, "--uncertainty", "tonark fit and tonark report"},
             {!kind_.empty(), "--kind", "tonark plot"},
             {!contrast_.empty(), "--contrast", "tonark develop"},
-            {!target_.empty(), "--target", "tonark develop"}};
+            {!target_.empty(), "--target", "tonark develop"},
+            {!targets_.empty(), "--targets", "tonark develop"},
+            {titleGiven_, "--title", "tonark develop"},
+            {!mergeOffset_.empty(), "--merge-offset", "tonark import"}};
   }
 
   // Which of the flags the command takes.
@@ -300,7 +314,9 @@ class Parser {
     }
     const bool takes[] = {kind == Kind::kImport, kind == Kind::kExport,
                           kind == Kind::kFit || kind == Kind::kReport, kind == Kind::kPlot,
-                          kind == Kind::kDevelop, kind == Kind::kDevelop};
+                          kind == Kind::kDevelop, kind == Kind::kDevelop,
+                          kind == Kind::kDevelop, kind == Kind::kDevelop,
+                          kind == Kind::kImport};
     const std::vector<FlagUse> flags = BatchFlags();
     for (std::size_t k = 0; k < flags.size(); ++k) {
       if (flags[k].given && !takes[k]) {
@@ -330,6 +346,10 @@ class Parser {
   std::string kind_;
   std::string contrast_;
   std::string target_;
+  std::string targets_;
+  std::string title_;
+  bool titleGiven_ = false;
+  std::string mergeOffset_;
   bool outputGiven_ = false;
   std::string output_;
 };
@@ -352,11 +372,12 @@ std::string HelpText() {
   return R"(usage: tonark [COLOUR [STYLE]] [options]
        tonark fit FILE.TNK... [-o OUT.TNK|FOLDER] [--json] [--uncertainty]
        tonark report FILE.TNK... [--json] [--uncertainty]
-       tonark import FILE.csv [-o FOLDER] [--force]
+       tonark import FILE.csv [-o FOLDER] [--force] [--merge-offset D]
        tonark export FILE.TNK... --csv [-o OUT.csv|FOLDER]
        tonark plot FILE.TNK... --kind KIND [-o OUT.svg|OUT.png|OUT.hpgl]
-       tonark develop FILE.TNK... [--contrast gamma|average] [--target G]
-                      [--json] [-o CHART.svg|CHART.png]
+       tonark develop FILE.TNK... [--contrast ci|gbar|gamma|average]
+                      [--targets [NAME=]G,...] [--title TEXT] [--json]
+                      [-o CHART.svg|CHART.png]
 
 Sensitometry of photographic and X-ray film: characteristic curves, the
 eight-parameter model fit, reports, plots and .TNK data files.
@@ -408,7 +429,10 @@ Batch commands (host file names):
                       column: log exposure, or relative exposure when its
                       header says E, exposure or rel...)
     -o FOLDER         where the data files go (default: the current folder)
-    --force           replace data files of the same names
+    --force           replace data files of the same names (all of them or none)
+    --merge-offset D  merge each column with the next one of the same time (a
+                      strip and its second exposure, "5.5 min" and "5.5 min 3e")
+                      into one data set, the second's log exposure moved by D
   export FILE.TNK... --csv
                       the pairs, model densities, residuals, parameters and
                       figures as a comma-separated table (several files: each
@@ -424,9 +448,17 @@ Batch commands (host file names):
                       without -o SVG goes to standard output
   develop FILE.TNK... the contrast over the development time of a series of
                       data sets (time and temperature from the memo)
-    --contrast C      gamma (default) or average (the average gradient)
-    --target G        the development time for this contrast
-    --json            the table, the law and the time as JSON
+    --contrast C      ci (default: the contrast index), gbar (G-bar), gamma
+                      (the maximum gradient) or average (the average gradient);
+                      CI and G-bar start from the base plus fog: the memo's fog
+                      density, or the fitted curve's minimum when the fog is 0
+                      or within 0.02 of it
+    --targets LIST    the development time for each contrast, e.g. 0.58 or
+                      N-1=0.50,N=0.58,N+1=0.70 (with ci and no targets:
+                      N-2=0.40,N-1=0.50,N=0.58,N+1=0.70,N+2=0.88)
+    --target G        the same for one contrast
+    --title TEXT      the chart's title
+    --json            the table, the law and the times as JSON
     -o CHART.svg      the chart of contrast over time (.svg or .png)
 
 Drives: A: the program's home, B: the host's root /, C: the folder tonark was
