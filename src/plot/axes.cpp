@@ -2,6 +2,7 @@
 #include "plot/axes.h"
 
 #include <cmath>
+#include <functional>
 
 #include "format/sjis.h"
 #include "format/text.h"
@@ -9,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_coordinates.h"
+#include "plotdev/plot_device.h"
 #include "plotdev/plot_pen.h"
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
@@ -24,8 +26,6 @@ constexpr float kMinorTick = 0.75f;
 constexpr float kFrameTopCap = 93.0f;
 constexpr float kTitleOffset = 2.5f;          // character sizes outside the frame
 constexpr float kResidualYTitleOffset = 4.0f;  // room for numbers such as -0.05
-constexpr int kGridColour = 1;
-constexpr int kDottedStyle = 2;
 constexpr int kFrameBoxAndGrid = 2;
 constexpr int kNumbersOutside = 2;
 constexpr float kResidualLimit = 0.05f;
@@ -81,24 +81,16 @@ void VerticalLines(float from, float to, float step, float yBottom, float yTop) 
   }
 }
 
-// Grid lines in dotted blue, on the screen only; the pen's colour and line
-// style come back afterwards.
-template <typename Lines>
-void OnScreenGrid(Lines lines) {
-  if (GetPlotDevice() != kPlotScreen) return;
-  SetDrawColour(kGridColour);
-  SetLineStyle(kDottedStyle);
-  lines();
-  SetDrawColour(Plot().screenColour);
-  SetLineStyle(Plot().screenLineStyle);
-}
+// Grid lines as the device draws them (dotted blue on the screen, none on
+// paper).
+void Grid(const std::function<void()>& lines) { CurrentPlotDevice().Grid(lines); }
 
 // The dotted grid at the numbered ticks.
 void DrawScreenGrid(float xLeft, float xRight, float xNumberStep, float yBottom, float yTop,
                     float yNumberStep) {
   const float sx = xLeft > xRight ? -xNumberStep : xNumberStep;
   const float sy = yBottom > yTop ? -yNumberStep : yNumberStep;
-  OnScreenGrid([&] {
+  Grid([&] {
     HorizontalLines(yBottom, yTop, sy, xLeft, xRight);
     VerticalLines(xLeft, xRight, sx, yBottom, yTop);
   });
@@ -220,7 +212,7 @@ int DrawResidualAxes(PlotFrame& frame, AxisRange& range, int pointCount, float c
   SetFrameArea(frame);
   SetPlotWindow(range.xLeft, range.xRight, range.yBottom, range.yTop);
   // The fine grid: a line every 0.01.
-  OnScreenGrid([&] {
+  Grid([&] {
     HorizontalLines(range.yBottom, range.yTop, kResidualFineStep, range.xLeft, range.xRight);
   });
   SelectPen(1);
