@@ -118,6 +118,12 @@ int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err)
       return BatchFail(err, existing.string(),
                        "exists; nothing was written (--force replaces it)", kBatchBadInput);
     }
+    // Replacing would write to wherever the link leads, outside the folder.
+    if (!existing.empty() && std::filesystem::is_symlink(existing, error)) {
+      return BatchFail(err, existing.string(),
+                       "is a symbolic link, which import does not replace; nothing was written",
+                       kBatchBadInput);
+    }
     targets.push_back(existing.empty() ? folder / curve.fileName : existing);
     existed.push_back(!existing.empty());
   }
@@ -180,7 +186,7 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
       }
     }
   } else if (ReportRefusal refusal = CheckReportable(data); refusal != ReportRefusal::kNone) {
-    return BatchFail(err, request.file, ToUtf8(ReportRefusalMessage(refusal)), kBatchBadInput);
+    return BatchFail(err, request.file, ReportRefusalEnglish(refusal), kBatchBadInput);
   }
 
   const int pairs = std::clamp(data.pointCount, 0, kMaxPairs);
