@@ -204,7 +204,7 @@ TEST_F(SettingsProgram, EveryItemWrittenAndUsedAfterTheNextStart) {
   Program("2{DOWN}{RET}81{RET*5}{RET}{RET}");
   EXPECT_EQ(PlotMenu().sheet.curveCount, 1);
   EXPECT_EQ(PlotMenu().sheet.legendOn, 0);
-  EXPECT_EQ(PlotMenu().registry[0].characterSize, 3.5f);
+  EXPECT_EQ(PlotMenu().sheet.curves[0].characterSize, 3.5f);
 }
 
 TEST_F(SettingsProgram, EscKeepsTheChangesForTheRunOnly) {
