@@ -122,6 +122,7 @@ void OutputSheet(SettingsRecord& settings) {
   const RenderedPlot output = RenderSheet(state.sheet, form, settings.paperSize);
   ClearArea(kMessageArea);
   if (form == PlotForm::kParallelPlotter) AnnouncePrintJob(output.delivered);
+  if (form == PlotForm::kSerialPlotter) ShowSerialOutputEnd();
 }
 
 void EraseSheet() {

@@ -113,4 +113,23 @@ int CheckPlotterPort(int channel, int speed, int dataBits, int stopBits, int par
   return 1;
 }
 
+void ShowSerialOutputEnd() {
+  if (!SerialAborted()) return;
+  const long long sent = SerialSentBytes(Plot().serial.channel);
+  if (SerialStopReason() == SerialStop::kLineLost && sent == 0) {
+    ShowSerialNotReady();
+    return;
+  }
+  const std::string bytes = std::to_string(sent);
+  const std::string message =
+      SerialStopReason() == SerialStop::kEscape
+          ? TONARK_SJIS("ﾌﾟﾛｯﾀ出力を中止しました. 送信済み ") + bytes + TONARK_SJIS("ﾊﾞｲﾄ")
+          : TONARK_SJIS("回線が切れ, ﾌﾟﾛｯﾀ出力は途中で終わりました. 送信済み ") + bytes +
+                TONARK_SJIS("ﾊﾞｲﾄ");
+  ClearArea(kMessageArea);
+  PutText(kMessageRow, 1, message, kRed, 0);
+  Beep(kMessageBeep_ms);
+  ClearArea(kMessageArea);
+}
+
 }  // namespace tonark

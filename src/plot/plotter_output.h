@@ -28,4 +28,10 @@ void PlotterOutputDialog(int& channel, int& speed, int& dataBits, int& stopBits,
 // the buzzer.
 int CheckPlotterPort(int channel, int speed, int dataBits, int stopBits, int parity);
 
+// After a sheet went to the serial plotter: when the transfer stopped short,
+// says so in red with the buzzer: a line that could not be opened
+// ("電源OFFまたは未接続"), a line lost on the way or ESC, with the bytes that
+// went. Nothing when the whole sheet went.
+void ShowSerialOutputEnd();
+
 }  // namespace tonark

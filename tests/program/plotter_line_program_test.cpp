@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -128,10 +130,10 @@ TEST_F(PlotterLineProgram, AScriptedEscStopsAStalledPlot) {
   struct Case {
     const char* what;
     const char* after;  // keys after the output starts
-    const char* lastRow;
+    const char* lastRow;  // on the last screens
   };
   const Case cases[] = {
-      {"ESC three seconds on", "{RET}{WAIT 3000}{ESC}", "[ESC]戻る"},
+      {"ESC three seconds on", "{RET}{WAIT 3000}{ESC}", "ﾌﾟﾛｯﾀ出力を中止しました. 送信済み "},
       {"the script runs out", "{RET}", "ﾌﾟﾛｯﾀ出力中 [ESC]強制終了"},
   };
   for (const Case& c : cases) {
@@ -143,8 +145,8 @@ TEST_F(PlotterLineProgram, AScriptedEscStopsAStalledPlot) {
     EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
     EXPECT_LT(took, std::chrono::seconds(20)) << c.what;
     StopPlotter();
-    const std::string screen = testing::SlurpFile(folder_ / "screen.txt");
-    EXPECT_NE(screen.rfind(c.lastRow), std::string::npos) << c.what << "\n" << screen;
+    const std::string screens = testing::SlurpFile(folder_ / "trace.txt");
+    EXPECT_NE(screens.rfind(c.lastRow), std::string::npos) << c.what;
     EXPECT_FALSE(testing::SlurpFile(plotterFolder_ / "plot.hpgl").ends_with(kTrailer)) << c.what;
   }
 }
@@ -158,8 +160,48 @@ TEST_F(PlotterLineProgram, ALineDroppedInTheMiddleEndsTheOutput) {
   EXPECT_EQ(run.status, 0) << run.err;
   StopPlotter();
   EXPECT_EQ(testing::SlurpFile(plotterFolder_ / "plot.hpgl").size(), 4853u);
+  // The message says how much of the sheet went: at least the 4,845 bytes the
+  // plotter took after the 8 of the check (more may have been on the line).
+  const std::string trace = testing::SlurpFile(folder_ / "trace.txt");
+  const std::string said = "回線が切れ, ﾌﾟﾛｯﾀ出力は途中で終わりました. 送信済み ";
+  const std::size_t at = trace.find(said);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_GE(std::atol(trace.c_str() + at + said.size()), 4845);
   // ESC after the output left the plot menu: the main menu stands.
   EXPECT_NE(testing::SlurpFile(folder_ / "screen.txt").find("ﾌﾟﾛｸﾞﾗﾑ終了"), std::string::npos);
+}
+
+// A hand-edited TONARK.DEF with the B3 paper and a character size of 99.99:
+// the size is named and its default used, and every line of the sheet is
+// one a plotter can read, on the paper.
+TEST_F(PlotterLineProgram, APlotCommandNeverWritesAnUnreadableField) {
+  std::ofstream(folder_ / "home" / "TONARK.DEF", std::ios::binary)
+      << " 2.00\r\n 0.25\r\n 1.00\r\n" + std::string(40, ' ') +
+             "\r\n    5\r\n99.99\r\n    1\r\n    0\r\n 0.60\r\n"
+             "    1\r\n 2400\r\n    8\r\n    1\r\n    0\r\n"
+             "    2\r\n  300\r\n    8\r\n    1\r\n    0\r\n";
+  const testing::ProgramRun run =
+      Tonark({"plot", "LOWCONT.TNK", "--kind", "characteristic", "-o", "y.hpgl"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("TONARK.DEF line 6: value out of range"), std::string::npos) << run.err;
+  const std::string hpgl = testing::SlurpFile(folder_ / "y.hpgl");
+  ASSERT_TRUE(hpgl.starts_with("IN VS10 SP1 LT;\rIW     0     0 17333 12480;\r")) << hpgl.substr(0, 60);
+  EXPECT_EQ(hpgl.find('*'), std::string::npos);
+  std::size_t start = 0;
+  int points = 0;
+  while (start < hpgl.size()) {
+    const std::size_t end = hpgl.find('\r', start);
+    const std::string line = hpgl.substr(start, end - start);
+    start = end + 1;
+    if (!line.starts_with("PU ") && !line.starts_with("PD ")) continue;
+    ++points;
+    int x = -1, y = -1;
+    ASSERT_EQ(line.size(), 15u) << line;
+    EXPECT_EQ(line[8], ' ') << line;  // a blank before each number
+    ASSERT_EQ(std::sscanf(line.c_str() + 2, "%6d%6d", &x, &y), 2) << line;
+    EXPECT_TRUE(x >= 0 && x <= 17333 && y >= 0 && y <= 12480) << line;
+  }
+  EXPECT_GT(points, 100);
 }
 
 }  // namespace
