@@ -5,11 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "dataset/settings_record.h"
 #include "format/number_text.h"
 #include "format/sjis.h"
 #include "platform/graphics.h"
 #include "platform/hard_copy_hook.h"
 #include "platform/keyboard.h"
+#include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plot/curves.h"
 #include "plot/label_dialogue.h"
@@ -31,6 +33,7 @@ constexpr int kItems = 7;
 constexpr int kLabelLastColumn = 72;  // labels 10 bytes from column 63
 constexpr int kValueColumn = 73;      // values 7 bytes
 constexpr int kNumberColumn = 74;     // the number inside "[" ... "]"
+constexpr int kRefusedHeightBeep_ms = 1500;
 
 enum SettingsItem : int {
   kArrowModeItem = 1,
@@ -65,7 +68,16 @@ int EditCharacterNumber(int item) {
     key = EditSingleField(row, kNumberColumn, value, "(F5.1)", nullptr,
                           TypedOnLeave::kCommitMoves);
     if (item == kHeightItem) {
-      // A height has no sign: a typed -2.5 is taken as 2.5.
+      // A height has no sign: a typed -2.5 is taken as 2.5. Texts of no
+      // height, or taller than a tenth of the drawing, cannot be drawn on
+      // the paper: the height stays as it was.
+      if (!CharacterSizeUsable(std::fabs(value))) {
+        PutText(row, kValueColumn, Bracketed(Plot().charHeight), kWhite, 0);
+        PutText(kMessageRow, 1, TONARK_SJIS("定義不可能な値です."), kRed, 0);
+        Beep(kRefusedHeightBeep_ms);
+        ClearArea(kMessageArea);
+        continue;  // the field again, whichever key left it
+      }
       SetCharHeight(std::fabs(value));
       value = Plot().charHeight;
     } else {

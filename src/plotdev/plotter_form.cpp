@@ -1,5 +1,7 @@
 #include "plotdev/plotter_form.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -74,6 +76,44 @@ SerialPlotter serialPlotter;
 ParallelPlotter parallelPlotter;
 SvgPagePlotter svgPagePlotter;
 
+bool OnPaper(const DevicePoint& p, const DeviceRect& r) {
+  return p.x >= r.x1 && p.x <= r.x2 && p.y >= r.y1 && p.y <= r.y2;
+}
+
+// The part of the stroke a -> b on the paper (Liang and Barsky); false when
+// nothing of it is.
+bool ClipStroke(const DevicePoint& a, const DevicePoint& b, const DeviceRect& r, DevicePoint& from,
+                DevicePoint& to) {
+  const double dx = static_cast<double>(b.x) - a.x;
+  const double dy = static_cast<double>(b.y) - a.y;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {static_cast<double>(a.x) - r.x1, static_cast<double>(r.x2) - a.x,
+                       static_cast<double>(a.y) - r.y1, static_cast<double>(r.y2) - a.y};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0.0) {
+      if (q[k] < 0.0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  auto at = [&](double t) {
+    return DevicePoint{static_cast<int>(std::lround(a.x + t * dx)),
+                       static_cast<int>(std::lround(a.y + t * dy))};
+  };
+  from = t0 == 0.0 ? a : at(t0);
+  to = t1 == 1.0 ? b : at(t1);
+  return true;
+}
+
+bool Same(const DevicePoint& a, const DevicePoint& b) { return a.x == b.x && a.y == b.y; }
+
 }  // namespace
 
 std::string PointLine(std::string_view command, int x, int y) {
@@ -105,17 +145,39 @@ int PlotterPenOf(int n) {
 }
 
 void HpglPlotter::Start() {
-  const std::string window = WindowLine(Plot().frameDevice);
+  drawing_ = DevicePoint{};
+  onDrawing_ = true;
+  const DeviceRect frame = Plot().frameDevice;
   const std::string_view init = Open();
   Send(init);
-  Send(window);
+  SendWindow(frame);
 }
 
 void HpglPlotter::Go(const DevicePoint& p, bool draw) {
-  Send(PointLine(draw ? "PD" : "PU", p.x, p.y));
+  const DeviceRect& paper = Area();
+  const DevicePoint from = drawing_;
+  drawing_ = p;
+  if (!draw) {
+    // A move off the paper is made when a stroke comes back onto it.
+    onDrawing_ = OnPaper(p, paper);
+    if (onDrawing_) Send(PointLine("PU", p.x, p.y));
+    return;
+  }
+  DevicePoint start, end;
+  if (!ClipStroke(from, p, paper, start, end)) {
+    onDrawing_ = false;
+    return;
+  }
+  if (!onDrawing_ || !Same(start, from)) Send(PointLine("PU", start.x, start.y));
+  Send(PointLine("PD", end.x, end.y));
+  onDrawing_ = Same(end, p);
 }
 
-void HpglPlotter::PenCommand(bool down) { Send(down ? "PD;" : "PU;"); }
+void HpglPlotter::PenCommand(bool down) {
+  // Lowered off the drawing's place, the pen would leave a dot at the edge.
+  if (down && !onDrawing_) return;
+  Send(down ? "PD;" : "PU;");
+}
 
 void HpglPlotter::SelectPen(int n) {
   PlotState& s = Plot();
@@ -136,6 +198,13 @@ void HpglPlotter::SelectLineType(int n) {
 }
 
 void HpglPlotter::Circle(const DevicePoint& centre, int radius) {
+  const DeviceRect& paper = Area();
+  drawing_ = centre;
+  onDrawing_ = OnPaper(centre, paper);
+  // A circle about a point off the paper, or larger than the paper, is not
+  // one of the program's markers; it is left out.
+  const int largest = std::max(paper.x2 - paper.x1, paper.y2 - paper.y1);
+  if (!onDrawing_ || radius < 0 || radius > largest) return;
   Send(PointLine("PU", centre.x, centre.y));
   Send(NumberLine("CI", radius));
 }
@@ -143,7 +212,15 @@ void HpglPlotter::Circle(const DevicePoint& centre, int radius) {
 void HpglPlotter::ClipChanged(bool frameChanged) {
   // Clipping is the plotter's input window: the frame, or the whole paper.
   const PlotState& s = Plot();
-  Send(WindowLine(frameChanged || s.clipOn ? s.frameDevice : s.plotterArea));
+  SendWindow(frameChanged || s.clipOn ? s.frameDevice : s.plotterArea);
+}
+
+void HpglPlotter::SendWindow(const DeviceRect& area) {
+  // The window never reaches beyond the paper.
+  const DeviceRect& paper = Area();
+  auto x = [&paper](int v) { return std::clamp(v, paper.x1, paper.x2); };
+  auto y = [&paper](int v) { return std::clamp(v, paper.y1, paper.y2); };
+  Send(WindowLine(DeviceRect{x(area.x1), x(area.x2), y(area.y1), y(area.y2)}));
 }
 
 PlotDevice& SerialPlotterDevice() { return serialPlotter; }

@@ -19,7 +19,8 @@ inline constexpr std::string_view kSerialPlotterInit = "IN VS10 SP0 SP1 LT;";
 inline constexpr std::string_view kParallelPlotterInit = "IN VS10 SP1 LT;";
 
 // The line forms. Numbers that do not fit their six columns are written as
-// six asterisks (the plotter rejects such a line).
+// six asterisks (the plotter rejects such a line); the plotters below never
+// send such a number, nor one that fills all six columns.
 // (A2,I6,I6,A1): "PU" or "PD" with x, y.
 std::string PointLine(std::string_view command, int x, int y);
 // (A2,I6,I6,I6,I6,A1): "IW" with x1, y1, x2, y2.
@@ -56,6 +57,15 @@ class HpglPlotter : public PlotDevice {
   virtual std::string_view Open() = 0;
   // One command line, without its CR.
   virtual void Send(std::string_view line) = 0;
+
+ private:
+  // What is drawn is clipped to the paper before it is written, so every
+  // number sent lies on the paper and fits its six columns with a blank
+  // before it. The drawing's pen may be off the paper; the plotter's pen
+  // stands at it only while `onDrawing_` (IN puts it at 0, 0).
+  void SendWindow(const DeviceRect& area);
+  DevicePoint drawing_;
+  bool onDrawing_ = true;
 };
 
 // The three plotters of the program.

@@ -263,6 +263,11 @@ TEST_F(LabelDialogueTest, SettingsKeys) {
       {"{DOWN*4}7{ESC}{UP}{ESC}{RET}", kHeight, 0, 2, 0, 1},
       // A typed value left with ↓ or ↑ is taken as RET takes it.
       {"{DOWN*4}3.5{DOWN}45{DOWN}{ESC}{RET}", 3.5f, 45, 2, 0, 1},
+      // A height the paper cannot hold is refused; the height stays.
+      {"{DOWN*4}999{RET}{DOWN}{DOWN}{ESC}{RET}", kHeight, 0, 2, 0, 1},
+      {"{DOWN*4}0{RET}{DOWN}{DOWN}{ESC}{RET}", kHeight, 0, 2, 0, 1},
+      {"{DOWN*4}10.0{RET}{DOWN}{DOWN}{ESC}{RET}", 10.0f, 0, 2, 0, 1},
+      {"{DOWN*4}50{DOWN}{DOWN}{DOWN}{ESC}{RET}", kHeight, 0, 2, 0, 1},  // refused on ↓ too
       {"1{ESC}{RET}", kHeight, 0, 2, 1, 1},        // a digit chooses its item
       {"6{UP}{RET}7", kHeight, 0, 1, 0, 1},        // the chooser
       {"6{UP}{ESC}7", kHeight, 0, 2, 0, 1},        // the chooser cancelled

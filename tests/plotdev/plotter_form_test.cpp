@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ports/printer.h"
 #include "platform/ports/serial.h"
 #include "plotdev/paper_size.h"
 #include "plotdev/plot.h"
+#include "plotdev/plot_text.h"
 #include "support/program_fixture.h"
 
 namespace tonark {
@@ -112,9 +116,10 @@ TEST_F(PlotterFormTest, MovesAndDrawsInPlotterUnitsOnA3) {
   PlotDrawBy(0, -50);  // the relative forms send absolute points
   PlotMoveBy(-1, 0);
   EXPECT_EQ(Sent(), "PD  5091     0;\rPU  4989     0;\r");
-  // A point beyond six columns cannot be written.
+  // A point off the paper is never written (nor could it be, beyond six
+  // columns).
   PlotMove(20000, 1);
-  EXPECT_EQ(Sent(), "PU******   102;\r");
+  EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(PlotterFormTest, PensGoOutAsTheyWereChosen) {
@@ -256,6 +261,84 @@ TEST_F(PlotterFormTest, EscEndsAStalledSerialOutput) {
   EXPECT_TRUE(finished);
   EXPECT_TRUE(SerialAborted());
   EXPECT_EQ(sent, "");
+}
+
+// Every point line a plotter can read: "PU" or "PD", two numbers each with a
+// blank before it, on the paper.
+bool ReadableOnPaper(const std::string& lines, const DeviceRect& paper, std::string& bad) {
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    const std::size_t end = lines.find('\r', start);
+    const std::string line = lines.substr(start, end - start);
+    start = end + 1;
+    if (!line.starts_with("PU ") && !line.starts_with("PD ")) continue;
+    int x = 0, y = 0;
+    char semicolon = 0;
+    if (line.size() != 15 || line[2 + 6 - 1] == ' ' || line[2] != ' ' || line[8] != ' ' ||
+        std::sscanf(line.c_str() + 2, "%6d%6d%c", &x, &y, &semicolon) != 3 || semicolon != ';' ||
+        x < paper.x1 || x > paper.x2 || y < paper.y1 || y > paper.y2) {
+      bad = line;
+      return false;
+    }
+  }
+  return true;
+}
+
+// What is drawn is clipped to the paper before it is written: a stroke that
+// leaves the paper ends at its edge, one that comes back starts there with
+// the pen up, and nothing wholly off the paper is sent. In-paper drawing
+// sends what it always sent.
+TEST_F(PlotterFormTest, DrawingIsClippedToThePaperBeforeItIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    std::string lines;
+  };
+  const std::vector<Case> cases = {
+      {"on the paper", [] { PlotMove(10, 10); PlotDraw(50, 50); },
+       "PU   720   720;\rPD  3600  3600;\r"},
+      {"off to the right", [] { PlotMove(100, 50); PlotDraw(200, 50); },
+       "PU  7200  3600;\rPD 10000  3600;\r"},
+      {"in from the left", [] { PlotMove(-50, 50); PlotDraw(50, 50); },
+       "PU     0  3600;\rPD  3600  3600;\r"},
+      {"out and back in", [] { PlotMove(10, 50); PlotDraw(10, 150); PlotDraw(20, 50); },
+       "PU   720  3600;\rPD   720  7200;\rPU  1080  7200;\rPD  1440  3600;\r"},
+      {"wholly off, then on", [] { PlotMove(-50, -50); PlotDraw(-10, -10); PlotDraw(10, 10); },
+       "PU     0     0;\rPD   720   720;\r"},
+      {"far off: no number runs into the one before",
+       [] { PlotMove(10, 10); PlotDraw(-10000, 10); },
+       "PU   720   720;\rPD     0   720;\r"},
+      {"no pen lowered off the paper", [] { PlotMove(200, 10); PlotPen(210, 10, 0); },
+       ""},
+      {"a circle about a point off the paper", [] { PlotMove(-5, 5); PlotCircle(1.0f); }, ""},
+      {"the window stays on the paper", [] { SetPlotArea(-10, 200, 10, 50); },
+       "IW     0   720 10000  3600;\r"},
+  };
+  for (const Case& c : cases) {
+    OnPlotter();
+    c.draw();
+    EXPECT_EQ(Sent(), c.lines) << c.what;
+  }
+}
+
+// Texts far larger than the paper (a label height no dialogue takes any
+// more) still give only lines a plotter can read, on every paper.
+TEST_F(PlotterFormTest, HugeTextGivesOnlyReadableLines) {
+  for (int paper = 1; paper <= 5; ++paper) {
+    SetPaperSize(paper);
+    OnPlotter();
+    SetCharHeight(999.0f);
+    PlotMove(20, 50);
+    PlotText("TONARK 999");
+    SetCharHeight(99.99f);
+    PlotMove(-300, 300);
+    PlotText("-10000");
+    std::string bad;
+    const std::string lines = Sent();
+    EXPECT_TRUE(ReadableOnPaper(lines, Plot().plotterArea, bad)) << "paper " << paper << ": " << bad;
+    EXPECT_EQ(lines.find('*'), std::string::npos) << "paper " << paper;
+  }
+  SetPaperSize(1);
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ class SvgPageTest : public testing::ProgramTest {
     const double my[] = {0.75};
     PlotMarkers(mx, my, 1, 0.6f, 3, 0);
     ClipToPaper();
+    UseNormalisedCoordinates();
     PlotLabel(3, 0, 1, 1, "LOG E", 10, 10);
     SelectPen(0);
   }
