@@ -55,13 +55,10 @@ void StartNewDataSet(int mode, PointColumn exposures, PointColumn densities, int
 }
 
 // The memo is part of the data: a changed memo or fog density marks the
-// data set modified, so that it is not dropped without a question.
+// data set modified as soon as its field is left, so that it is not dropped
+// without a question (a window closed over the form asks too).
 int EditMemoMarked(Memo& memo, double& fogDensity, int& modified) {
-  const Memo before = memo;
-  const double fogBefore = fogDensity;
-  const int key = EditMemo(memo, fogDensity);
-  if (memo != before || fogDensity != fogBefore) modified = 1;
-  return key;
+  return EditMemo(memo, fogDensity, &modified);
 }
 
 }  // namespace
@@ -138,8 +135,7 @@ void EditMeasurements(std::string_view helpPath, PointColumn exposures, PointCol
   const TextWindow saved = GetTextWindow();
   SetTextWindow(5, 18, 1, 61);
   ShowTableHeadings();
-  if (EditTable(helpPath, exposures, densities, pointCount) != 0) {
-    modified = 1;
+  if (EditTable(helpPath, exposures, densities, pointCount, &modified) != 0) {
     SortPointsByExposure(pointCount, exposures, densities);
     ClearParameters(parameters);
   }

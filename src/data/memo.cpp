@@ -190,8 +190,11 @@ int EditMemoLine(int row, int column, int width, MemoLine& line) {
   }
 }
 
-int EditMemo(Memo& memo, double& fogDensity) {
+int EditMemo(Memo& memo, double& fogDensity, int* modified) {
   constexpr int kFields = 8;
+  const DataDialogueScope open;
+  const Memo memoBefore = memo;
+  const double fogBefore = fogDensity;
   SetTextColour(kWhite, 0);
   ShowMemo(memo, fogDensity);
   ShowHint(EscapeHint());
@@ -199,6 +202,7 @@ int EditMemo(Memo& memo, double& fogDensity) {
   int key = kKeyRet;
   for (;;) {
     const Move move = EditMemoField(field, memo, fogDensity);
+    if (modified != nullptr && (memo != memoBefore || fogDensity != fogBefore)) *modified = 1;
     if (move == Move::kLeave) {
       key = kKeyEsc;
       break;

@@ -17,7 +17,9 @@ enum MemoLineResult : int {
 
 // Runs the form. Returns the ESC key code when the user left with ESC,
 // another key code otherwise (the caller goes on to the table then).
-int EditMemo(Memo& memo, double& fogDensity);
+// `modified`, when given, becomes 1 as soon as a field is left with the memo
+// or the fog density changed.
+int EditMemo(Memo& memo, double& fogDensity, int* modified = nullptr);
 
 // Draws the form with the current values (also part of the data summary).
 void ShowMemo(const Memo& memo, double fogDensity);

@@ -40,9 +40,13 @@ void ScaleExposures(std::span<double, kMaxPairs> exposures, ModelParameters& par
   const double old = multiple;
   for (;;) {
     PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
-    const int key = EditRealField(kPanelRow, kMultipleColumn, multiple, "(F6.3)");
+    // A multiple typed and left with an arrow or TAB is taken as RET
+    // takes it; the arrows alone keep the dialogue on its one field.
+    bool typed = false;
+    const int key = EditRealField(kPanelRow, kMultipleColumn, multiple, "(F6.3)", &typed,
+                                  TypedOnLeave::kCommitMoves);
     if (key == kKeyEsc) break;
-    if (key != kKeyRet) continue;
+    if (key != kKeyRet && !typed) continue;
     if (!(multiple > 0.0)) {
       // The editor has stored the refused value; the multiple in force
       // stays, so that no later scaling divides by it.

@@ -39,8 +39,12 @@ TableDensitometer& Densitometer() {
 class TableSession {
  public:
   TableSession(std::string_view helpPath, PointColumn exposures, PointColumn densities,
-               int& pointCount)
-      : helpPath_(helpPath), exposures_(exposures), densities_(densities), pointCount_(pointCount) {}
+               int& pointCount, int* modified)
+      : helpPath_(helpPath),
+        exposures_(exposures),
+        densities_(densities),
+        pointCount_(pointCount),
+        modified_(modified) {}
 
   int Run() {
     SetTextColour(kWhite, 0);
@@ -176,7 +180,9 @@ class TableSession {
     const bool commit = key == kKeyRet || key == -kKeyRet;
     if (commit) {
       HighlightCell(false);
-      return Commit(cellText, key);
+      const Step next = Commit(cellText, key);
+      if (densitometerMode_ && !conversionError_ && CurrentLine() == line) return NextReadingRow();
+      return next;
     }
     // Every key but SHIFT+DEL (which drops the row, typing and all) takes
     // what was typed with it, as RET does, and only then acts; a key that
@@ -233,7 +239,7 @@ class TableSession {
       conversionError_ = true;
       return false;
     }
-    changed_ = 1;
+    MarkChanged();
     StoreValue(line, check.value);
     RewriteRow(line);
     conversionError_ = false;
@@ -284,6 +290,27 @@ class TableSession {
     FlushKeys();
   }
 
+  // A reading that was stored where the cursor stays (a row of the table
+  // before the entry row, or the last row): the next reading belongs in the
+  // next row. After the last row there is none; the readings end there, and
+  // what the line still holds is not stored anywhere.
+  Step NextReadingRow() {
+    if (CurrentLine() < kTableRows) {
+      LineDownOne();
+      return Step::kShowHints;
+    }
+    if (Densitometer().dropWaiting) Densitometer().dropWaiting();
+    Message(TONARK_SJIS("測定値は50点までです. 濃度計入力を終わります."));
+    LeaveDensitometer();
+    return Step::kShowHints;
+  }
+
+  // The data set holds the change from now on, whatever ends the table.
+  void MarkChanged() {
+    changed_ = 1;
+    if (modified_ != nullptr) *modified_ = 1;
+  }
+
   Step Refuse() {
     Beep(kRefusedKeyBeep_ms);
     return Step::kKeepMessage;
@@ -308,7 +335,7 @@ class TableSession {
       if (insertPending_) {
         insertPending_ = false;
       } else {
-        changed_ = 1;
+        MarkChanged();
       }
       conversionError_ = false;
       return Step::kShowHints;
@@ -383,7 +410,7 @@ class TableSession {
     }
     if (key == -kKeyRet) return Ignore();
 
-    changed_ = 1;
+    MarkChanged();
     StoreValue(line, check.value);
     RewriteRow(line);
     conversionError_ = false;
@@ -452,6 +479,7 @@ class TableSession {
   PointColumn exposures_;
   PointColumn densities_;
   int& pointCount_;
+  int* modified_;
   TableLines lines_;
   TextWindow window_;
   int row_ = 5;
@@ -470,8 +498,9 @@ class TableSession {
 }  // namespace
 
 int EditTable(std::string_view helpPath, PointColumn exposures, PointColumn densities,
-              int& pointCount) {
-  TableSession session(helpPath, exposures, densities, pointCount);
+              int& pointCount, int* modified) {
+  const DataDialogueScope open;
+  TableSession session(helpPath, exposures, densities, pointCount, modified);
   return session.Run();
 }
 

@@ -66,9 +66,11 @@ void SortPointsByExposure(int count, PointColumn exposures, PointColumn densitie
 
 // Edits the points; the text window is rows 5..18, columns 1..61 and the
 // headings stand on rows 2..4. Returns 1 when a value was stored or a row
-// deleted, else 0.
+// deleted, else 0. `modified`, when given, becomes 1 at the first such
+// change, while the table is still open: a window closed over the table
+// then asks before the change is dropped.
 int EditTable(std::string_view helpPath, PointColumn exposures, PointColumn densities,
-              int& pointCount);
+              int& pointCount, int* modified = nullptr);
 
 // Where the densitometer plugs into the table editor. Without a reader,
 // SHIFT+HELP in the density column does nothing.
@@ -81,6 +83,8 @@ struct TableDensitometer {
   std::function<void()> openChannel;
   // Waits in a density cell for one reading, written into `cellText`.
   std::function<DensitometerReading(std::span<char> cellText)> readDensity;
+  // Drops the readings waiting on the line (the table is full).
+  std::function<void()> dropWaiting;
 };
 TableDensitometer& TableDensitometerHooks();
 void ResetTableDensitometer();

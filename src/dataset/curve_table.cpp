@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <set>
 
@@ -523,11 +524,37 @@ int DevelopmentSecondsFromHeader(std::string_view header) {
 
 namespace {
 
-std::string Number(double value) {
+// A data file keeps six significant digits (1PE13.5): that is all the
+// precision its values carry, and all that a value computed from them can.
+constexpr int kStoredSignificantDigits = 6;
+
+// A value as the data file stores it: the shortest text that reads back to
+// its single-precision value (1.41254, not 1.4125399589538574).
+std::string StoredNumber(double value) {
   if (!std::isfinite(value)) return "";
-  char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  char buffer[64];
+  const bool single = std::fabs(value) <= std::numeric_limits<float>::max();
+  const auto [end, error] = single
+                                ? std::to_chars(buffer, buffer + sizeof buffer,
+                                                static_cast<float>(value))
+                                : std::to_chars(buffer, buffer + sizeof buffer, value);
   return error == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+// A value computed from stored ones (a logarithm, the model's density, a
+// figure): as many significant digits as they carry, no more
+// (0.150001, not 0.15000075492213713).
+std::string ComputedNumber(double value) {
+  if (!std::isfinite(value)) return "";
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                          std::chars_format::general, kStoredSignificantDigits);
+  return error == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+// A figure that cannot be computed is an empty cell, never its 0.
+std::string FigureNumber(double value, bool defined) {
+  return defined ? ComputedNumber(value) : std::string();
 }
 
 }  // namespace
@@ -539,34 +566,37 @@ std::string CurveTableOfDataSet(const DataSet& data, const DerivedQuantities& fi
   for (int i = 0; i < pairs; ++i) {
     const double exposure = data.exposures[static_cast<std::size_t>(i)];
     const double density = data.densities[static_cast<std::size_t>(i)];
-    out += Number(exposure) + "," + Number(std::log10(exposure)) + "," + Number(density);
+    out += StoredNumber(exposure) + "," + ComputedNumber(std::log10(exposure)) + "," +
+           StoredNumber(density);
     if (fitted) {
       const double model = ModelDensity(exposure, data.parameters);
-      out += "," + Number(model) + "," + Number(density - model) + "\n";
+      out += "," + ComputedNumber(model) + "," + ComputedNumber(density - model) + "\n";
     } else {
       out += ",,\n";
     }
   }
   if (!fitted) return out;
   const ModelParameters& p = data.parameters;
-  const std::pair<const char*, double> rows[] = {
-      {"amplitude", p.amplitude},
-      {"s1", p.s1},
-      {"c1", p.c1},
-      {"s2", p.s2},
-      {"c2", p.c2},
-      {"s3", p.s3},
-      {"c3", p.c3},
-      {"dmin", p.dmin},
-      {"fog density", data.fogDensity},
-      {"fit status", data.fitStatus},
-      {"DMIN", figures.dmin},
-      {"DMAX", figures.dmax},
-      {"average gradient", figures.averageGradient},
-      {"maximum gradient", figures.maximumGradient},
-      {"sensitivity", figures.sensitivity},
-      {"exposure at density 1.0", figures.exposureAtDensityOne},
-      {"sum of squares", figures.sumOfSquares},
+  const DerivedQuantities& q = figures;
+  const std::pair<const char*, std::string> rows[] = {
+      {"amplitude", StoredNumber(p.amplitude)},
+      {"s1", StoredNumber(p.s1)},
+      {"c1", StoredNumber(p.c1)},
+      {"s2", StoredNumber(p.s2)},
+      {"c2", StoredNumber(p.c2)},
+      {"s3", StoredNumber(p.s3)},
+      {"c3", StoredNumber(p.c3)},
+      {"dmin", StoredNumber(p.dmin)},
+      {"fog density", StoredNumber(data.fogDensity)},
+      {"fit status", std::to_string(data.fitStatus)},
+      {"DMIN", ComputedNumber(q.dmin)},
+      {"DMAX", ComputedNumber(q.dmax)},
+      {"average gradient", FigureNumber(q.averageGradient, q.averageGradientDefined)},
+      {"maximum gradient", ComputedNumber(q.maximumGradient)},
+      {"sensitivity", FigureNumber(q.sensitivity, q.sensitivityDefined)},
+      {"exposure at density 1.0",
+       FigureNumber(q.exposureAtDensityOne, q.exposureAtDensityOneDefined)},
+      {"sum of squares", ComputedNumber(q.sumOfSquares)},
   };
   out += "\nname,value\n";
   // Parameters without measurements have no figures to go with them.
@@ -574,11 +604,11 @@ std::string CurveTableOfDataSet(const DataSet& data, const DerivedQuantities& fi
   const std::size_t shown =
       pairs > 0 && !data.ParametersOnly() ? std::size(rows) : kParameterRows;
   for (std::size_t k = 0; k < shown; ++k) {
-    out += std::string(rows[k].first) + "," + Number(rows[k].second) + "\n";
+    out += std::string(rows[k].first) + "," + rows[k].second + "\n";
   }
   if (shown < std::size(rows)) return out;
-  out += std::string("standard deviation,") +
-         (figures.standardDeviationDefined ? Number(figures.standardDeviation) : "") + "\n";
+  out += "standard deviation," + FigureNumber(q.standardDeviation, q.standardDeviationDefined) +
+         "\n";
   return out;
 }
 

@@ -88,7 +88,11 @@ int DevelopmentSecondsFromHeader(std::string_view header);
 // empty without parameters), then, after a blank line, the parameters and
 // the derived figures (name, value), when the data set carries parameters
 // (the figures only when it also carries measurements).
-// Numbers are written in their shortest exact form.
+// A stored value (exposure, density, parameter, fog) is written as the
+// shortest text that reads back to its single-precision value; a value
+// computed from them (log exposure, model density, residual, figures) with
+// the six significant digits the data file keeps; a figure that cannot be
+// computed is an empty cell.
 std::string CurveTableOfDataSet(const DataSet& data, const DerivedQuantities& figures);
 
 }  // namespace tonark

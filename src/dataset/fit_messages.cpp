@@ -67,6 +67,22 @@ std::string FitOutcomeWithReason(FitOutcome outcome, FitFailure failure) {
   return text;
 }
 
+std::string FitOutcomeEnglish(FitOutcome outcome, FitFailure failure) {
+  switch (outcome) {
+    case FitOutcome::kTooFewPairs:
+      return "too few pairs to fit: 9 or more are needed";
+    case FitOutcome::kNotConverged:
+      return "the parameters did not converge within the iteration limit; they are kept";
+    case FitOutcome::kNoStartValues:
+    case FitOutcome::kFitFailed: {
+      const std::string reason = FitFailureReasonEnglish(failure);
+      return reason.empty() ? std::string("the fit failed") : "the fit failed: " + reason;
+    }
+    case FitOutcome::kConverged: break;
+  }
+  return "";
+}
+
 const std::string& FitMethodMessage(FitMethod method) {
   static const std::string kNone;
   if (method == FitMethod::kSecondChance) return TONARK_SJIS("信頼領域LM法で収束しました.");

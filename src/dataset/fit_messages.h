@@ -19,8 +19,12 @@ const std::string& FitFailureReason(FitFailure failure);
 const char* FitFailureReasonEnglish(FitFailure failure);
 
 // The outcome's message with the reason in brackets after it, as the fit
-// dialogue shows it and the batch commands print it.
+// dialogue shows it.
 std::string FitOutcomeWithReason(FitOutcome outcome, FitFailure failure);
+
+// The same in English, as the batch commands print it ("" for a converged
+// fit): "the fit failed: a gradation factor C fell to 0 or below".
+std::string FitOutcomeEnglish(FitOutcome outcome, FitFailure failure);
 
 // The notice after a fit that the second chance gave ("" for the program's
 // own iteration, which says nothing), the method's name for the report, and

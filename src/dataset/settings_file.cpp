@@ -50,6 +50,7 @@ class LineReader {
   }
 
   int linesRead() const { return linesRead_; }
+  int unreadableLine() const { return unreadableLine_; }
 
  private:
   template <typename Read>
@@ -61,6 +62,7 @@ class LineReader {
     auto value = read(RecordField(lines_[static_cast<std::size_t>(linesRead_)], 1, width));
     if (!value) {
       stopped_ = true;
+      unreadableLine_ = linesRead_ + 1;
       return std::nullopt;
     }
     ++linesRead_;
@@ -69,8 +71,31 @@ class LineReader {
 
   std::vector<std::string_view> lines_;
   int linesRead_ = 0;
+  int unreadableLine_ = 0;
   bool stopped_ = false;
 };
+
+// The value an F5.2 line holds once `value` is written into it; nothing when
+// it does not fit.
+std::optional<double> AsWritten(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  return ReadReal(WriteReal(value, kRealOut), kDecimals);
+}
+
+// Lines 10-14 or 15-19: the five values of a serial line.
+void CheckPort(SerialPortSettings& port, const SerialPortSettings& defaults, int firstLine,
+               std::vector<int>* lines) {
+  auto check = [lines](int& field, int fallback, bool usable, int line) {
+    if (usable) return;
+    field = fallback;
+    if (lines != nullptr) lines->push_back(line);
+  };
+  check(port.channel, defaults.channel, port.channel >= 1 && port.channel <= 3, firstLine);
+  check(port.speed, defaults.speed, SerialSpeedUsable(port.speed), firstLine + 1);
+  check(port.dataBits, defaults.dataBits, port.dataBits == 7 || port.dataBits == 8, firstLine + 2);
+  check(port.stopBits, defaults.stopBits, port.stopBits == 1 || port.stopBits == 2, firstLine + 3);
+  check(port.parity, defaults.parity, port.parity >= 0 && port.parity <= 2, firstLine + 4);
+}
 
 void AppendReal(std::string& out, double value) {
   out += WriteReal(value, kRealOut);
@@ -96,7 +121,37 @@ void ReadPort(LineReader& reader, SerialPortSettings& port) {
 
 }  // namespace
 
-std::string FormatSettingsFile(const SettingsRecord& settings) {
+SettingsRecord UsableSettings(const SettingsRecord& settings, std::vector<int>* lines) {
+  const SettingsRecord defaults;
+  SettingsRecord s = settings;
+  auto check = [lines](auto& field, auto fallback, bool usable, int line) {
+    if (usable) return;
+    field = fallback;
+    if (lines != nullptr) lines->push_back(line);
+  };
+  auto density = [](double d) {
+    const std::optional<double> written = AsWritten(d);
+    return written && ReferenceDensityUsable(*written);
+  };
+  check(s.averageGradientDensity1, defaults.averageGradientDensity1,
+        density(s.averageGradientDensity1), 1);
+  check(s.averageGradientDensity2, defaults.averageGradientDensity2,
+        density(s.averageGradientDensity2), 2);
+  check(s.sensitivityDensity, defaults.sensitivityDensity, density(s.sensitivityDensity), 3);
+  check(s.paperSize, defaults.paperSize, s.paperSize >= 1 && s.paperSize <= kPaperSizes, 5);
+  const std::optional<double> size = AsWritten(s.characterSize);
+  check(s.characterSize, defaults.characterSize, size && CharacterSizeUsable(*size), 6);
+  check(s.lineTypeLabel, defaults.lineTypeLabel, s.lineTypeLabel == 0 || s.lineTypeLabel == 1, 7);
+  check(s.printerModel, defaults.printerModel, s.printerModel == 0 || s.printerModel == 1, 8);
+  const std::optional<double> marker = AsWritten(s.markerSize);
+  check(s.markerSize, defaults.markerSize, marker && MarkerSizeUsable(*marker), 9);
+  CheckPort(s.plotterPort, defaults.plotterPort, 10, lines);
+  CheckPort(s.densitometerPort, defaults.densitometerPort, 15, lines);
+  return s;
+}
+
+std::string FormatSettingsFile(const SettingsRecord& record) {
+  const SettingsRecord settings = UsableSettings(record);
   std::string out;
   AppendReal(out, settings.averageGradientDensity1);
   AppendReal(out, settings.averageGradientDensity2);
@@ -136,6 +191,8 @@ SettingsRead ParseSettingsFile(std::string_view bytes) {
   ReadPort(reader, s.plotterPort);
   ReadPort(reader, s.densitometerPort);
   result.linesRead = reader.linesRead();
+  result.unreadableLine = reader.unreadableLine();
+  result.settings = UsableSettings(s, &result.outOfRangeLines);
   return result;
 }
 

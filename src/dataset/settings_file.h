@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dataset/settings_record.h"
 
@@ -26,13 +27,26 @@ struct SettingsRead {
   // ends, or the text does not fit the line's form) and every later one keep
   // their defaults.
   int linesRead = 0;
+  // The first line whose text does not fit its form (1-based); 0 when none
+  // (a file that merely ends early is not damaged).
+  int unreadableLine = 0;
+  // Lines read whose value is out of its range (settings_record.h): each of
+  // those fields keeps its default, and the lines after it are read.
+  std::vector<int> outOfRangeLines;
+  bool Damaged() const { return unreadableLine != 0 || !outOfRangeLines.empty(); }
 };
 
-// The 19 lines of the file.
+// The 19 lines of the file. A value out of its range (never one the
+// dialogues store) is written as its default, so every line reads back.
 std::string FormatSettingsFile(const SettingsRecord& settings);
 
-// The record that the bytes of a settings file give.
+// The record that the bytes of a settings file give; every value is checked
+// against its range.
 SettingsRead ParseSettingsFile(std::string_view bytes);
+
+// `settings` with every value out of its range replaced by its default; the
+// file lines (1-based) of the values replaced go to `lines` when given.
+SettingsRecord UsableSettings(const SettingsRecord& settings, std::vector<int>* lines = nullptr);
 
 // "A:" -> "A:\TONARK.DEF": the trimmed program directory and the file name.
 std::string SettingsPath(std::string_view programDirectory);

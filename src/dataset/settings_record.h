@@ -12,6 +12,28 @@ namespace tonark {
 inline constexpr int kDataDirectoryBytes = 50;
 inline constexpr int kDataDirectoryFileBytes = 40;
 
+// What each setting may hold: what the settings dialogues offer, and what
+// the settings file is read and written with. A value outside takes its
+// default.
+inline constexpr double kMaxReferenceDensity = 6.0;  // the table's density limit
+inline constexpr double kMaxCharacterSize = 10.0;    // a tenth of the drawing's height
+inline constexpr double kMaxMarkerSize = 10.0;
+inline constexpr int kPaperSizes = 5;
+
+// Reference densities above the base density: a density of 0 above it is
+// reached at no exposure.
+inline bool ReferenceDensityUsable(double d) { return d > 0.0 && d <= kMaxReferenceDensity; }
+inline bool CharacterSizeUsable(double size) { return size > 0.0 && size <= kMaxCharacterSize; }
+// 0: the markers' size of the first characteristic plot.
+inline bool MarkerSizeUsable(double size) { return size >= 0.0 && size <= kMaxMarkerSize; }
+// 75 * 2^k bits per second up to 9600.
+inline bool SerialSpeedUsable(int speed) {
+  for (int s = 75; s <= 9600; s *= 2) {
+    if (speed == s) return true;
+  }
+  return false;
+}
+
 struct SerialPortSettings {
   int channel = 1;  // 1 to 3
   int speed = 2400;  // bits per second

@@ -58,7 +58,9 @@ std::string ShowAxisValue(int row, int column, float value) {
 
 int EditAxisValue(int row, float& value, std::string& descriptor) {
   SetAttributeArea(row, row, kP, kP + 6, 0, 1, 0, 0, kWhite);
-  const int key = EditSingleField(row, kFieldColumn, value, descriptor);
+  // A limit typed and left with an arrow is taken as RET takes it.
+  const int key =
+      EditSingleField(row, kFieldColumn, value, descriptor, nullptr, TypedOnLeave::kCommitMoves);
   descriptor = ShowAxisValue(row, kP + 8, value);
   SetAttributeArea(row, row, kP, kP + 6, 0, 0, 0, 0, kWhite);
   switch (key) {

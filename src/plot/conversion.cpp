@@ -252,10 +252,14 @@ int EditConversionValues(const ModelParameters& parameters, ConversionPoint& c) 
     PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
     const int row = 13 + field;
     SetAttributeArea(row, row, kPanelFirstColumn, kPanelFirstColumn + 5, 0, 1, 0, 0, kWhite);
-    const int key = EditRealField(row, 70, working, field == 1 ? "(1PE9.3)" : "(F6.3)");
+    // A value typed and left with an arrow or TAB is converted as RET
+    // converts it, and then the arrow moves.
+    bool typed = false;
+    const int key = EditRealField(row, 70, working, field == 1 ? "(1PE9.3)" : "(F6.3)", &typed,
+                                  TypedOnLeave::kCommitMoves);
     SetAttributeArea(row, row, kPanelFirstColumn, kPanelFirstColumn + 5, 0, 0, 0, 0,
                      Plot().highlightColour);
-    if (key == kKeyRet) {
+    if (key == kKeyRet || (typed && key != kKeyEsc)) {
       // A refused value is dropped: the field shows the current one again.
       if (CheckConversionValue(field, parameters, working) != 0) continue;
       if (field == 1) c.exposure = working;
@@ -263,7 +267,8 @@ int EditConversionValues(const ModelParameters& parameters, ConversionPoint& c) 
       // The density shown next is the model's at the exposure found.
       if (field == 3) c.exposure = ExposureOnCurve(parameters, working, lowExposure, highExposure);
       UpdateConversion(parameters, c);
-    } else if (key == kKeyEsc) {
+    }
+    if (key == kKeyEsc) {
       break;
     } else if (key == kKeyUp) {
       field = field == 1 ? 3 : field - 1;

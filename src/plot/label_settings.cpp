@@ -62,7 +62,8 @@ int EditCharacterNumber(int item) {
   int key = 0;
   for (;;) {
     float value = item == kHeightItem ? Plot().charHeight : Plot().charAngle;
-    key = EditSingleField(row, kNumberColumn, value, "(F5.1)");
+    key = EditSingleField(row, kNumberColumn, value, "(F5.1)", nullptr,
+                          TypedOnLeave::kCommitMoves);
     if (item == kHeightItem) {
       // A height has no sign: a typed -2.5 is taken as 2.5.
       SetCharHeight(std::fabs(value));

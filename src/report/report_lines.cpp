@@ -152,6 +152,18 @@ const std::string& ReportRefusalMessage(ReportRefusal refusal) {
   return none;
 }
 
+const char* ReportRefusalEnglish(ReportRefusal refusal) {
+  switch (refusal) {
+    case ReportRefusal::kParametersNotComputed:
+      return "holds no computed parameters, so there is nothing to report (tonark fit computes "
+             "them)";
+    case ReportRefusal::kParametersOnly:
+      return "holds parameters only, no measured pairs, so there is nothing to report";
+    case ReportRefusal::kNone: break;
+  }
+  return "";
+}
+
 std::vector<ReportLine> BuildReportLines(const DataSet& data, const ReferenceDensities& references) {
   const int pairs = PairCount(data);
   return BuildReportLines(data, ComputeReportQuantities(data.exposures, data.densities, pairs,

@@ -29,6 +29,8 @@ ReportRefusal CheckReportable(const DataSet& data);
 // "パラメータ未計算．計算不可" and "パラメータのみのデータ．計算不可" in
 // Shift-JIS; empty for kNone.
 const std::string& ReportRefusalMessage(ReportRefusal refusal);
+// The same for the batch commands, in English; "" for kNone.
+const char* ReportRefusalEnglish(ReportRefusal refusal);
 
 // The report lines of a reportable data set, with the figures computed from
 // its parameters and the reference densities of the settings. The standard

@@ -1,8 +1,10 @@
 // The numeric settings: the two reference densities of the average
 // gradient, the reference density of the sensitivity, the plot character
 // size. Each is a bracketed F5.2 field beside its label in the side panel;
-// a typed value is stored only when its field is left with RET, and ESC
-// leaves the dialogue with the field being edited as it was.
+// a typed value is stored when its field is left with RET, an arrow or TAB,
+// and ESC leaves the dialogue with the field being edited as it was.
+#include <cmath>
+
 #include "format/sjis.h"
 #include "platform/keyboard.h"
 #include "platform/sound_clock.h"
@@ -31,9 +33,47 @@ void MarkLabel(int row, int lastColumn, bool editing) {
 
 bool MovesBetweenFields(int key) { return key == kKeyUp || key == kKeyDown; }
 
+int EditDensity(int row, double& density) {
+  return EditRealField(row, kDensityField, density, kDescriptor, nullptr,
+                       TypedOnLeave::kCommitMoves);
+}
+
 void EndNumberDialogue(int firstRow, int lastRow) {
   DrawMenuPanel(firstRow, lastRow, 0);
   ClearArea(kMessageArea);
+}
+
+// A value the settings cannot hold (settings_record.h) goes back to what it
+// was, with a message; false then, and the field is edited again. Only what
+// the settings file can hold is ever stored.
+template <typename Number>
+bool KeptUsable(Number& value, Number old, bool usable, int row, int column) {
+  if (usable) return true;
+  value = old;
+  ShowNumber(row, column, kDescriptor, value, kWhite, 0);
+  PutText(kMessageRow, 1, TONARK_SJIS("定義不可能な値です."), kRed, 0);
+  Beep(kRefusedBeep_ms);
+  ClearArea(kMessageArea);
+  ShowCancelHint();
+  return false;
+}
+
+// The value as TONARK.DEF keeps it, to two decimals.
+double AsFiled(double value) { return std::round(value * 100.0) / 100.0; }
+
+// Edits one reference density until it is usable or the field is left
+// without storing; the key that left it.
+int EditReferenceDensity(int row, double& density) {
+  for (;;) {
+    const double old = density;
+    bool typed = false;
+    const int key = EditRealField(row, kDensityField, density, kDescriptor, &typed,
+                                  TypedOnLeave::kCommitMoves);
+    if ((key != kKeyRet && !typed) ||
+        KeptUsable(density, old, ReferenceDensityUsable(AsFiled(density)), row, kDensityField)) {
+      return key;
+    }
+  }
 }
 
 }  // namespace
@@ -48,11 +88,11 @@ void EditAverageGradientDensities(double& density1, double& density2) {
   ShowNumber(kRow2, kDensityField, kDescriptor, density2, kWhite, 0);
   for (;;) {
     MarkLabel(kRow1, kDensityLabelLast, true);
-    int key = EditRealField(kRow1, kDensityField, density1, kDescriptor);
+    int key = EditReferenceDensity(kRow1, density1);
     MarkLabel(kRow1, kDensityLabelLast, false);
     if (key == kKeyEsc) break;
     MarkLabel(kRow2, kDensityLabelLast, true);
-    key = EditRealField(kRow2, kDensityField, density2, kDescriptor);
+    key = EditReferenceDensity(kRow2, density2);
     MarkLabel(kRow2, kDensityLabelLast, false);
     if (!MovesBetweenFields(key)) break;
   }
@@ -65,7 +105,7 @@ void EditSensitivityDensity(double& density) {
   DrawMenuPanel(kRow, kRow, 1);
   PutText(kRow, kLabelColumn, TONARK_SJIS("濃度 [     ]+Dmin"), kWhite, 0);
   MarkLabel(kRow, kDensityLabelLast, true);
-  while (MovesBetweenFields(EditRealField(kRow, kDensityField, density, kDescriptor))) {
+  while (MovesBetweenFields(EditReferenceDensity(kRow, density))) {
   }
   EndNumberDialogue(kRow, kRow);
 }
@@ -78,19 +118,17 @@ void EditCharacterSize(float& size) {
   MarkLabel(kRow, kCharacterSizeLabelLast, true);
   for (;;) {
     const float old = size;
-    const int key = EditSingleField(kRow, kCharacterSizeField, size, kDescriptor);
-    if (MovesBetweenFields(key)) continue;
+    bool typed = false;
+    const int key = EditSingleField(kRow, kCharacterSizeField, size, kDescriptor, &typed,
+                                    TypedOnLeave::kCommitMoves);
     // Texts of no size, or turned inside out, would leave the plots without
-    // their numbers and legends.
-    if (key == kKeyRet && !(size > 0.0f)) {
-      size = old;
-      ShowNumber(kRow, kCharacterSizeField, kDescriptor, size, kWhite, 0);
-      PutText(kMessageRow, 1, TONARK_SJIS("定義不可能な値です."), kRed, 0);
-      Beep(kRefusedBeep_ms);
-      ClearArea(kMessageArea);
-      ShowCancelHint();
+    // their numbers and legends; larger than a tenth of the drawing they
+    // would run off the paper.
+    if ((key == kKeyRet || typed) &&
+        !KeptUsable(size, old, CharacterSizeUsable(AsFiled(size)), kRow, kCharacterSizeField)) {
       continue;
     }
+    if (MovesBetweenFields(key)) continue;
     break;
   }
   EndNumberDialogue(kRow, kRow);

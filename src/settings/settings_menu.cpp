@@ -1,6 +1,9 @@
 // The settings menu and the writing of TONARK.DEF.
 #include "settings/settings_menu.h"
 
+#include <string>
+
+#include "dataset/settings_file.h"
 #include "format/sjis.h"
 #include "platform/keyboard.h"
 #include "platform/sound_clock.h"
@@ -30,6 +33,27 @@ enum SettingsItem : int {
 };
 
 SettingsMenuState state;
+
+// Item 9 asks first, NO preset: digits meant for another screen (densities
+// typed on while the main menu was already back) must not write the file.
+bool ConfirmWriteSettings(std::string_view programDirectory) {
+  const std::string question =
+      ToSjis("設定値を") + SettingsPath(programDirectory) + ToSjis("に記録します");
+  ClearArea(kMessageArea);
+  PutText(kMessageRow, 1, question, kYellow, 0);
+  FlushKeys();
+  const int answer =
+      AskYesNo(kMessageRow, static_cast<int>(question.size()) + 2, 'N');
+  ClearArea(kMessageArea);
+  return answer == 'Y';
+}
+
+// Where the settings went; it stands under the main menu until its next key.
+void ShowSettingsWritten(std::string_view programDirectory) {
+  PutText(kMessageRow, 1,
+          ToSjis("設定値を") + SettingsPath(programDirectory) + ToSjis("に記録しました."),
+          kYellow, 0);
+}
 
 void CallDialogue(int item, SettingsRecord& s) {
   switch (item) {
@@ -89,9 +113,12 @@ int WriteSettingsWithMessage(std::string_view programDirectory, const SettingsRe
 void EditSettings(std::string_view helpPath, std::string_view programDirectory,
                   SettingsRecord& settings) {
   int selection = 1;
+  bool written = false;
   ClearMenuArea();
   for (;;) {
     DrawMenuPanel(kMenuFirstRow, kMenuLastRow, 1);
+    // Keys typed before the menu appeared were meant for another screen.
+    FlushKeys();
     PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
     PutText(kMessageRow, kHelpColumn, "[HELP]", kGreen, 0);
     selection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, -kSettingsMenuItems,
@@ -104,7 +131,9 @@ void EditSettings(std::string_view helpPath, std::string_view programDirectory,
       continue;
     }
     if (selection == kWriteSettingsItem) {
-      WriteSettingsWithMessage(programDirectory, settings);
+      // NO (or ESC) goes back to the menu; the values stay in force.
+      if (!ConfirmWriteSettings(programDirectory)) continue;
+      written = WriteSettingsWithMessage(programDirectory, settings) == 0;
       break;
     }
     // These dialogues use panel rows 12 to 17, where the menu stands.
@@ -113,6 +142,7 @@ void EditSettings(std::string_view helpPath, std::string_view programDirectory,
   }
   ClearMenuArea();
   ClearArea(kMessageArea);
+  if (written) ShowSettingsWritten(programDirectory);
 }
 
 }  // namespace tonark

@@ -30,7 +30,11 @@ void ResetSettingsMenuState();
 const std::array<std::string, kSettingsMenuItems>& SettingsMenuItems();
 
 // The work function: the settings menu until ESC or item 9. programDirectory
-// is the DOS folder of TONARK.DEF ("A:").
+// is the DOS folder of TONARK.DEF ("A:"). Item 9 first asks
+// "設定値をA:\TONARK.DEFに記録します [YES/NO]" with NO preset (NO goes back to
+// the menu); after writing, "設定値をA:\TONARK.DEFに記録しました." stands on the
+// message row under the main menu. Keys typed before the menu appears are
+// dropped.
 void EditSettings(std::string_view helpPath, std::string_view programDirectory,
                   SettingsRecord& settings);
 

@@ -159,6 +159,11 @@ int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err)
     if (existing != entries.end() && !request.force) {
       return fail(existing->second.string(), "exists; nothing was written (--force replaces it)");
     }
+    // Replacing would write to wherever the link leads, outside the folder.
+    if (existing != entries.end() && std::filesystem::is_symlink(existing->second, error)) {
+      return fail(existing->second.string(),
+                  "is a symbolic link, which import does not replace; nothing was written");
+    }
     targets.push_back(existing != entries.end() ? existing->second : folder / curve.fileName);
   }
   // The new set is written in full beside the old files, then each is renamed
@@ -235,7 +240,7 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
       }
     }
   } else if (ReportRefusal refusal = CheckReportable(data); refusal != ReportRefusal::kNone) {
-    return BatchFail(err, request.file, ToUtf8(ReportRefusalMessage(refusal)), kBatchBadInput);
+    return BatchFail(err, request.file, ReportRefusalEnglish(refusal), kBatchBadInput);
   }
 
   const int pairs = std::clamp(data.pointCount, 0, kMaxPairs);

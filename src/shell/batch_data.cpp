@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "data/data_file_io.h"
 #include "dataset/fit_messages.h"
@@ -27,8 +28,7 @@ int LoadBatchDataSet(const std::string& file, DataSet& data, std::ostream& err) 
   }
   if (!read.ok()) {
     return BatchFail(err, file,
-                     ToUtf8(TONARK_SJIS("TONARKのデータではありません.")) + " (" +
-                         DescribeDataFileResult(read) + ")",
+                     "is not a TONARK data file (" + DescribeDataFileResult(read) + ")",
                      kBatchBadInput);
   }
   // A pair that the table would refuse gives no logarithm or figures that
@@ -54,15 +54,11 @@ int FitBatchDataSet(const std::string& file, DataSet& data, std::ostream& err,
                                                    data.fogDensity, data.parameters,
                                                    data.fitStatus);
   if (fit.outcome != FitOutcome::kConverged && fit.outcome != FitOutcome::kNotConverged) {
-    std::string why = ToUtf8(FitOutcomeWithReason(fit.outcome, fit.failure));
-    if (const char* english = FitFailureReasonEnglish(fit.failure); *english != '\0') {
-      why += std::string(" - the fit failed: ") + english;
-    }
-    return BatchFail(err, file, why, kBatchFitFailed);
+    return BatchFail(err, file, FitOutcomeEnglish(fit.outcome, fit.failure), kBatchFitFailed);
   }
   // Not converged: the parameters are kept and used, as in the menu.
   if (fit.outcome == FitOutcome::kNotConverged) {
-    err << "tonark: " << file << ": " << ToUtf8(FitOutcomeMessage(fit.outcome)) << "\n";
+    err << "tonark: " << file << ": " << FitOutcomeEnglish(fit.outcome, fit.failure) << "\n";
   }
   data.fitMethod = fit.method;
   summary = BatchFitSummary{fit.iterations, fit.sumOfSquares, fit.method, fit.secondChanceStarts,
@@ -70,9 +66,17 @@ int FitBatchDataSet(const std::string& file, DataSet& data, std::ostream& err,
   return kBatchOk;
 }
 
+void ReadBatchSettings(SettingsRecord& settings) {
+  // Defaults when there is no TONARK.DEF; a damaged one is named once a run.
+  static bool noted = false;
+  const std::string note = SettingsFileNote(ReadSettingsFile("A:", settings));
+  if (!note.empty() && !noted) std::cerr << "tonark: " << note << "\n";
+  noted = noted || !note.empty();
+}
+
 ReferenceDensities ReferencesFromSettings() {
   SettingsRecord settings;
-  ReadSettingsFile("A:", settings);  // defaults when there is no TONARK.DEF
+  ReadBatchSettings(settings);
   return {settings.sensitivityDensity, settings.averageGradientDensity1,
           settings.averageGradientDensity2};
 }

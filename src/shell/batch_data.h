@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dataset/data_set.h"
+#include "dataset/settings_record.h"
 #include "model/derived_quantities.h"
 #include "shell/batch_json.h"
 
@@ -30,5 +31,9 @@ int FitBatchDataSet(const std::string& file, DataSet& data, std::ostream& err,
 // The reference densities of TONARK.DEF on drive A: (the program's home),
 // the defaults when there is none.
 ReferenceDensities ReferencesFromSettings();
+
+// TONARK.DEF of the program's home, as a batch command reads it: a damaged
+// file is named on standard error, once a run.
+void ReadBatchSettings(SettingsRecord& settings);
 
 }  // namespace tonark

@@ -124,7 +124,7 @@ int RunPlotCommand(const BatchRequest& request, std::ostream& out, std::ostream&
                      "a sheet holds at most five curves; nothing was drawn", kBatchBadInput);
   }
   SettingsRecord settings;
-  ReadSettingsFile("A:", settings);  // defaults when there is no TONARK.DEF
+  ReadBatchSettings(settings);
 
   // The sheet as the plot menu holds it after plotting the files one after
   // another on new axes (the ranges offered at start): the k-th in pen k

@@ -186,7 +186,7 @@ int PrepareRow(const std::string& file, const ReferenceDensities& references, De
   row.seconds = conditions.seconds;
   row.temperature = conditions.temperature;
   if (CheckReportable(data) == ReportRefusal::kParametersOnly) {
-    return BatchFail(err, file, ToUtf8(ReportRefusalMessage(ReportRefusal::kParametersOnly)),
+    return BatchFail(err, file, ReportRefusalEnglish(ReportRefusal::kParametersOnly),
                      kBatchBadInput);
   }
   if (!data.ParametersComputed()) {
@@ -350,7 +350,7 @@ DevelopmentChart ChartOf(const DevelopmentReport& report) {
 // screen's plot area, white paper).
 int WriteChart(const DevelopmentReport& report, const std::string& path, std::ostream& err) {
   SettingsRecord settings;
-  ReadSettingsFile("A:", settings);  // defaults when there is no TONARK.DEF
+  ReadBatchSettings(settings);
   const DevelopmentChart chart = ChartOf(report);
   InitPlot(0, kWhitePaper);
   std::string bytes;

@@ -7,6 +7,7 @@
 #include "platform/text_screen.h"
 #include "plotdev/plot_device.h"
 #include "plotdev/plot_state.h"
+#include "ui/field_editor.h"
 #include "ui/help_viewer.h"
 #include "shell/main_program.h"
 #include "ui/screen_helpers.h"
@@ -64,7 +65,10 @@ int ConfirmExit(bool unsavedWork) {
 }
 
 void AskOnWindowClose(const MainProgram& program) {
-  if (ExitQuestion().shown || !program.dataSet.UnsavedWork()) throw InputEnded();
+  // Typing not yet stored in the table or the memo is unsaved work as well.
+  if (ExitQuestion().shown || !(program.dataSet.UnsavedWork() || DataTypingUnstored())) {
+    throw InputEnded();
+  }
   // The question stands on the bottom row over whatever dialogue is open;
   // NO puts the row, the window, the colour and the cursor back as they were.
   int rows = GetTextRows();

@@ -75,7 +75,7 @@ void StartMainProgram(MainProgram& program) {
 
   ShowTitleAndResetData(program.dataSet);
   LoadHelpIndex(program.helpPath.view());
-  ReadSettingsFile(directory, program.settings);
+  ShowSettingsFileMessage(ReadSettingsFile(directory, program.settings));
   // The paper chosen and written last time is the plotter's paper now.
   SetPaperSize(program.settings.paperSize);
 

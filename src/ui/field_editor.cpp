@@ -66,6 +66,9 @@ bool LeavesFieldWithShift(int code) {
 // kind refuses it.
 std::optional<char> AcceptedByte(int k, int byte) {
   if (k == kFieldReal && byte == 'e') byte = 'E';
+  // Many keypads type a comma for the decimal point: in a number field it is
+  // one (an integer field then refuses it as it refuses the point).
+  if ((k == kFieldReal || k == kFieldInteger) && byte == ',') byte = '.';
   if (k == kFieldFileName && byte >= 'a' && byte <= 'z') byte = byte - 'a' + 'A';
   const auto c = static_cast<char>(byte);
   switch (k) {
@@ -132,6 +135,7 @@ class FieldSession {
     KeyRead key;
     for (;;) {
       Draw();
+      Ui().fieldTyped = state_.changed != 0;
       key = carried ? *carried : ReadKey();
       carried.reset();
       EndPassingMessage();
@@ -144,6 +148,7 @@ class FieldSession {
       }
     }
 
+    Ui().fieldTyped = false;
     FieldExit exit{key.code, key.shift, state_.changed};
     if (key.code == kKeyRet) {
       if (state_.changed == 0) exit.key = -kKeyRet;
@@ -298,6 +303,11 @@ int FieldKindClass(int kind) {
   return static_cast<int>(magnitude >= kFieldCursorAtStart ? magnitude - kFieldCursorAtStart
                                                            : magnitude);
 }
+
+DataDialogueScope::DataDialogueScope() { ++Ui().dataDialoguesOpen; }
+DataDialogueScope::~DataDialogueScope() { --Ui().dataDialoguesOpen; }
+
+bool DataTypingUnstored() { return Ui().dataDialoguesOpen > 0 && Ui().fieldTyped; }
 
 void ShowPassingMessage(std::string_view text, int beep_ms) {
   EndPassingMessage();

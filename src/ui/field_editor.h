@@ -10,7 +10,8 @@
 namespace tonark {
 
 // Field kinds: k = |kind| - 10 when |kind| >= 10, else |kind|.
-//   1 integer characters, 2 real-number characters (e stored as E),
+//   1 integer characters, 2 real-number characters (e stored as E, and a
+//   comma typed as the decimal point, as many keypads give it),
 //   3 file-name characters (a-z typed as A-Z; "~" too, so that an alias
 //   such as LONGNA~1.TNK can be typed), 4 any byte 0x20..0x7E,
 //   anything else free text (two-byte Shift-JIS characters included).
@@ -44,6 +45,19 @@ struct FieldExit {
 // beeps and names the reason on the message row until the next key.
 FieldExit EditField(int row, int column, std::span<char> text, int width, int kind);
 
+// Marks the measurement table or the memo as open while it lives: typing in
+// one of their fields that is not yet stored is the user's data too.
+class DataDialogueScope {
+ public:
+  DataDialogueScope();
+  ~DataDialogueScope();
+  DataDialogueScope(const DataDialogueScope&) = delete;
+  DataDialogueScope& operator=(const DataDialogueScope&) = delete;
+};
+// True while a field of the table or the memo holds typing not yet stored,
+// so that a window closed over it asks before the typing is lost.
+bool DataTypingUnstored();
+
 // A red message on the message row with a beep of beep_ms. It stands until
 // the next key read in a field, which puts the row back as it was (unless
 // something else has been written on the row meanwhile).
@@ -53,22 +67,28 @@ void EndPassingMessage();
 
 // What ESC, UP, DOWN and TAB do with a number typed into a numeric editor.
 enum class TypedOnLeave {
-  kDiscard,  // the value stays as it was (dialogues whose ESC cancels)
+  kDiscard,  // the value stays as it was
   kCommit,   // the number is checked and stored as RET stores it, then the
              // key acts; a refused number keeps the editor in the field, and
              // ESC on the refused text puts the old value back and leaves
+  kCommitMoves,  // as kCommit for UP, DOWN and TAB; ESC leaves the value as
+                 // it was (dialogues whose ESC cancels: settings, axis
+                 // ranges, conversion, exposure multiple)
 };
 
 // The numeric editors: the value is shown through the descriptor ("(F6.3)",
 // "(I4)", "(1PE10.3)"), edited, checked and, on RET, replaced and shown in
 // its canonical form. They return RET (value replaced), ESC, UP or DOWN
 // (value unchanged; TAB comes back as DOWN). Anything else, an invalid
-// number included, keeps them editing. RET on the untouched field returns
+// number included, keeps them editing. A text that is no number stays in
+// the field for correction ("数値として読めません."); a number too large or
+// too small for the field is refused ("この欄に入らない値です.") and the field
+// shows the value it had again. RET on the untouched field returns
 // RET and keeps the value exactly as it was, not as its text rounds it.
 // `typed`, when given, tells whether RET stored a newly typed value.
-// With TypedOnLeave::kCommit, UP, DOWN and TAB store a typed value as RET
-// does and come back as themselves (TAB as DOWN); `typed` tells whether a
-// value was stored, whatever the key.
+// With TypedOnLeave::kCommit (and kCommitMoves), UP, DOWN and TAB store a
+// typed value as RET does and come back as themselves (TAB as DOWN);
+// `typed` tells whether a value was stored, whatever the key.
 int EditRealField(int row, int column, double& value, std::string_view descriptor,
                   bool* typed = nullptr, TypedOnLeave onLeave = TypedOnLeave::kDiscard);
 int EditSingleField(int row, int column, float& value, std::string_view descriptor,

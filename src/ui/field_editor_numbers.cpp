@@ -63,13 +63,6 @@ void FormatInto(NumberText& text, double value, std::string_view descriptor) {
   std::copy(formatted.begin(), formatted.end(), text.begin());
 }
 
-const std::string& RefusedNumberMessage(const NumberCheck& check) {
-  if (check.value == kFailureMarker) {
-    return TONARK_SJIS("数値として読めません.");
-  }
-  return TONARK_SJIS("この欄に入らない値です.");
-}
-
 template <typename T>
 int EditNumberField(int row, int column, T& value, std::string_view descriptor, bool* typed,
                     TypedOnLeave onLeave) {
@@ -86,17 +79,23 @@ int EditNumberField(int row, int column, T& value, std::string_view descriptor, 
             0);
     showsValue = true;
   };
-  // RET, and with kCommit a leaving key, on a typed or refused text: checks
-  // and stores it. False when it is refused (the field keeps it).
+  // RET, and with kCommit or kCommitMoves a leaving key, on a typed or
+  // refused text: checks and stores it. False when it is refused.
   const auto store = [&]() -> bool {
     const NumberCheck check = ValidateNumberText(text, layout.kind, descriptor);
-    showsValue = false;
-    if (check.error != 0) {
-      ShowPassingMessage(RefusedNumberMessage(check), kRefusedKeyBeep_ms);
+    if (check.error != 0 && check.value == kFailureMarker) {
+      // No number: the typed text stays, to be corrected.
+      showsValue = false;
+      ShowPassingMessage(TONARK_SJIS("数値として読めません."), kRefusedKeyBeep_ms);
       return false;
     }
-    if (!NumberTraits<T>::WithinLimits(check.value)) {
-      ShowPassingMessage(TONARK_SJIS("この欄に入らない値です."), kOutOfLimitsBeep_ms);
+    if (check.error != 0 || !NumberTraits<T>::WithinLimits(check.value)) {
+      // A number the field cannot hold: refused, and the field shows the
+      // value it had, not the asterisks of the too-wide text (which no
+      // later RET could read).
+      showValue();
+      ShowPassingMessage(TONARK_SJIS("この欄に入らない値です."),
+                         check.error != 0 ? kRefusedKeyBeep_ms : kOutOfLimitsBeep_ms);
       return false;
     }
     value = NumberTraits<T>::Store(check.value);
@@ -120,7 +119,9 @@ int EditNumberField(int row, int column, T& value, std::string_view descriptor, 
       continue;
     }
     const bool leaving = key == kKeyEsc || key == kKeyUp || key == kKeyDown || key == kKeyTab;
-    if (onLeave == TypedOnLeave::kCommit) {
+    const bool commits = onLeave == TypedOnLeave::kCommit ||
+                         (onLeave == TypedOnLeave::kCommitMoves && leaving && key != kKeyEsc);
+    if (commits) {
       // Any key takes what was typed; a leaving key also a refused text.
       // An emptied field holds no value, as with RET: the old one stays.
       const bool typedText =

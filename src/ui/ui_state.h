@@ -30,6 +30,8 @@ struct UiState {
   int rememberedMenuItem = 0;
   HelpIndex helpIndex;
   std::optional<PassingMessage> passingMessage;
+  int dataDialoguesOpen = 0;  // the measurement table or the memo is open
+  bool fieldTyped = false;    // the field being edited holds typing not yet taken
 };
 
 UiState& Ui();

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
+#include <utility>
+#include <vector>
+
+#include "format/sjis.h"
 
 #include "support/dos_tree.h"
 #include "platform/ports/hard_copy.h"
@@ -121,14 +126,16 @@ TEST(SettingsFileParse, ReadsTheFieldsAsTheirEditDescriptorsDo) {
       {"  .25", 0.25},          // no zero before the point
       {" 0.25", 0.25},
       {"2.5E0", 2.5},
-      {"     ", 0.0},           // all blank
+      {"     ", 0.0},           // all blank: 0, which is out of range
       {"", 0.0},                // an empty line reads as blanks
       {" 1.75 and more", 1.75}, // columns after the field are ignored
   };
   for (const Case& c : reals) {
     SettingsRead read = ParseSettingsFile(WithLine(SettingsRecord{}, 1, c.line1));
     EXPECT_EQ(read.linesRead, 19) << c.line1;
-    EXPECT_DOUBLE_EQ(read.settings.averageGradientDensity1, c.value) << c.line1;
+    const bool usable = c.value > 0.0;
+    EXPECT_DOUBLE_EQ(read.settings.averageGradientDensity1, usable ? c.value : 2.0) << c.line1;
+    EXPECT_EQ(read.outOfRangeLines, usable ? std::vector<int>{} : std::vector<int>{1}) << c.line1;
   }
 
   std::string longDirectory = "C:\\" + std::string(37, 'X') + "TAIL";
@@ -189,16 +196,17 @@ TEST_F(SettingsFileOnDisk, WritesAndReadsTheProgramsFile) {
   // The hard copy is told the printer family as the settings are read.
   EXPECT_EQ(HardCopyStore().printerModel, Changed().printerModel);
 
-  // A value too wide for F5.2 is written as asterisks, which the next start
-  // reads as a bad line: the character size and everything after it default.
+  // A value too wide for F5.2 is never written as asterisks, which the next
+  // start could not read: its default goes in its place, and every other
+  // line keeps its value.
   SettingsRecord wide = Changed();
   wide.characterSize = 100.0f;
   ASSERT_EQ(WriteSettingsFile("A:", wide), 0);
-  EXPECT_NE(Read(Home("TONARK.DEF")).find("*****"), std::string::npos);
-  ReadSettingsFile("A:", settings);
+  EXPECT_EQ(Read(Home("TONARK.DEF")).find("*****"), std::string::npos);
+  EXPECT_FALSE(ReadSettingsFile("A:", settings).Damaged());
   EXPECT_EQ(settings.paperSize, 3);
   EXPECT_EQ(settings.characterSize, 2.5f);
-  EXPECT_EQ(settings.densitometerPort, SerialPortSettings({2, 300, 8, 1, 0}));
+  EXPECT_EQ(settings.densitometerPort, Changed().densitometerPort);
 
   // A folder in the file's place cannot be read: defaults.
   std::filesystem::remove(Home("TONARK.DEF"));
@@ -207,6 +215,103 @@ TEST_F(SettingsFileOnDisk, WritesAndReadsTheProgramsFile) {
   ReadSettingsFile("A:", settings);
   EXPECT_EQ(settings, SettingsRecord{});
   EXPECT_NE(WriteSettingsFile("A:", Changed()), 0);
+}
+
+// Every value is checked as it is read: one out of its range takes its
+// default and is named, and the lines after it are read as usual. Nothing
+// out of range is ever written: the file the program writes always reads
+// back whole.
+TEST_F(SettingsFileOnDisk, ValuesOutOfRangeTakeTheirDefaultsAndAreNamed) {
+  struct Case {
+    int line;
+    std::string text;                       // the line in a hand-edited file
+    std::function<void(SettingsRecord&)> set;  // the same value in memory
+  };
+  const std::vector<Case> cases = {
+      {1, "99999", [](SettingsRecord& s) { s.averageGradientDensity1 = 999.99; }},
+      {2, "-0.25", [](SettingsRecord& s) { s.averageGradientDensity2 = -0.25; }},
+      {3, " 6.01", [](SettingsRecord& s) { s.sensitivityDensity = 6.01; }},
+      {5, "    9", [](SettingsRecord& s) { s.paperSize = 9; }},
+      {6, " 0.00", [](SettingsRecord& s) { s.characterSize = 0.0f; }},
+      {6, "1e300", [](SettingsRecord& s) { s.characterSize = 1e30f; }},
+      {6, "99.99", [](SettingsRecord& s) { s.characterSize = 99.99f; }},
+      {7, "    2", [](SettingsRecord& s) { s.lineTypeLabel = 2; }},
+      {8, "    5", [](SettingsRecord& s) { s.printerModel = 5; }},
+      {9, "-1.00", [](SettingsRecord& s) { s.markerSize = -1.0f; }},
+      {10, "    0", [](SettingsRecord& s) { s.plotterPort.channel = 0; }},
+      {11, "19200", [](SettingsRecord& s) { s.plotterPort.speed = 19200; }},
+      {12, "    9", [](SettingsRecord& s) { s.plotterPort.dataBits = 9; }},
+      {13, "    3", [](SettingsRecord& s) { s.plotterPort.stopBits = 3; }},
+      {14, "    7", [](SettingsRecord& s) { s.plotterPort.parity = 7; }},
+      {16, "  301", [](SettingsRecord& s) { s.densitometerPort.speed = 301; }},
+      {19, "   -1", [](SettingsRecord& s) { s.densitometerPort.parity = -1; }},
+  };
+  for (const Case& c : cases) {
+    // Changed() with the line's default in place of its value.
+    SettingsRecord expected = Changed();
+    c.set(expected);
+    expected = UsableSettings(expected);
+
+    std::ofstream(Home("TONARK.DEF"), std::ios::binary) << WithLine(Changed(), c.line, c.text);
+    SettingsRecord settings;
+    const SettingsRead read = ReadSettingsFile("A:", settings);
+    EXPECT_EQ(read.linesRead, 19) << c.text;
+    EXPECT_EQ(read.unreadableLine, 0) << c.text;
+    EXPECT_EQ(read.outOfRangeLines, std::vector<int>{c.line}) << c.text;
+    EXPECT_EQ(settings, expected) << c.text;
+    EXPECT_NE(SettingsFileNote(read).find("line " + std::to_string(c.line) + ":"),
+              std::string::npos)
+        << SettingsFileNote(read);
+
+    SettingsRecord bad = Changed();
+    c.set(bad);
+    ASSERT_EQ(WriteSettingsFile("A:", bad), 0);
+    const std::string written = Read(Home("TONARK.DEF"));
+    EXPECT_EQ(written, FormatSettingsFile(expected)) << c.text;
+    EXPECT_EQ(written.find('*'), std::string::npos) << c.text;
+    const SettingsRead again = ReadSettingsFile("A:", settings);
+    EXPECT_FALSE(again.Damaged()) << c.text;
+    EXPECT_EQ(settings, expected) << c.text;
+  }
+}
+
+// A line that cannot be read is named too, and so are several bad values.
+TEST(SettingsFileParse, NotesNameTheBadLines) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> lines;
+    int unreadable;
+    std::vector<int> outOfRange;
+    const char* note;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{{3, "  abc"}, {5, "    9"}}, 3, {},
+       "TONARK.DEF line 3 cannot be read: it and the lines after it take their defaults",
+       "TONARK.DEF 3行目が読めません. 以降の行は既定値です."},
+      {{{5, "    9"}, {14, "    7"}}, 0, {5, 14},
+       "TONARK.DEF lines 5,14: value out of range, the default is used",
+       "TONARK.DEF 5,14行目の値は使えません. 既定値にしました."},
+      {{{1, " 0.00"}, {2, " 0.00"}, {3, " 0.00"}, {5, "    0"}, {7, "    7"}}, 0,
+       {1, 2, 3, 5, 7}, "TONARK.DEF lines 1,2,3,5 and more: value out of range, the default is used",
+       "TONARK.DEF 1,2,3,5他行目の値は使えません. 既定値にしました."},
+      {{{5, "    9"}, {12, "  x  "}}, 12, {5},
+       "TONARK.DEF line 5: value out of range, the default is used; TONARK.DEF line 12 cannot be "
+       "read: it and the lines after it take their defaults",
+       "TONARK.DEF 12行目が読めません. 以降の行は既定値です."},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = FormatSettingsFile(Changed());
+    for (const auto& [line, text] : c.lines) {
+      std::size_t start = 0;
+      for (int n = 1; n < line; ++n) start = bytes.find('\n', start) + 1;
+      bytes.replace(start, bytes.find('\r', start) - start, text);
+    }
+    const SettingsRead read = ParseSettingsFile(bytes);
+    EXPECT_EQ(read.unreadableLine, c.unreadable) << c.note;
+    EXPECT_EQ(read.outOfRangeLines, c.outOfRange) << c.note;
+    EXPECT_EQ(SettingsFileNote(read), c.note);
+    EXPECT_EQ(ToUtf8(SettingsFileMessage(read)), c.message);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string_view>
 
@@ -18,6 +19,7 @@
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/ports/printer.h"
+#include "platform/ports/serial.h"
 #include "platform/text_dump.h"
 #include "shell/help_file_bytes.h"
 #include "shell/main_program.h"
@@ -120,6 +122,28 @@ std::string CheckDataFiles(const fs::path& folder) {
   return "";
 }
 
+// Instruments in memory, so that the streams reach the serial dialogue's
+// check, the plotter output and the densitometer's readings with whatever
+// line settings they choose (every parity, both data bits and stop bits): a
+// plotter on channel 1 that answers the position query, and a densitometer
+// on channel 2 with a line every 300 ms of its clock, among them readings
+// the table refuses and lines that are no readings.
+void AttachInstruments() {
+  auto plotter = std::make_unique<MemorySerialDevice>();
+  plotter->answer = [](std::string_view line) {
+    return line == "OC;" ? std::string("0,0,0\r") : std::string();
+  };
+  AttachSerialDevice(1, std::move(plotter));
+  auto meter = std::make_unique<MemorySerialDevice>();
+  const char* const odd[] = {"D 1 5\r\n", "D 12\r3\n", "D 0001500\r\n", "ERR\r\n", "D 650\r\n"};
+  for (int k = 0; k < 2000; ++k) {
+    const std::string line =
+        k % 7 == 6 ? odd[(k / 7) % 5] : "D " + std::to_string((k * 37) % 420) + "\r\n";
+    meter->Arrive(line, 300'000LL * (k + 1));
+  }
+  AttachSerialDevice(2, std::move(meter));
+}
+
 // The child's work: a fresh program in `root`, the keys, the checks. The
 // problem goes to `report`; the exit status says whether there was one.
 [[noreturn]] void RunChild(const std::vector<Token>& tokens, const std::string& samplesFolder,
@@ -139,6 +163,7 @@ std::string CheckDataFiles(const fs::path& folder) {
   ResetProgramState();
   if (!ConfigureDrives(home.string(), start.string(), {}).empty()) fail("drives");
   if (!ConfigurePrinter("", home.string()).empty()) fail("printer");
+  AttachInstruments();
   InstallHelpFile(BuiltHelpFile());
   const KeyScriptParse parse = ParseKeyScript(Join(tokens));
   if (!parse.ok) fail("the stream is not a key script: " + parse.error);

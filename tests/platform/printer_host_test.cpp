@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include "platform/dos/file_view.h"
 
 namespace tonark {
 namespace {
@@ -244,6 +249,84 @@ TEST_F(PrinterTargets, ASpoolJobIsWrittenAllOrNothing) {
   EXPECT_FALSE(printed);
   EXPECT_EQ(host.device->Failure(), PrintFailure::kWriteFailed);
   EXPECT_EQ(Names(root / "spool"), std::vector<std::string>{fs::path(first).filename()});
+}
+
+// A shared printer folder where someone planted names the program's hidden
+// files will take: the job and its twin are written to files of their own,
+// never through a link and never over a file that was there.
+TEST_F(PrinterTargets, PlantedNamesInTheSpoolAreNeverWrittenThrough) {
+  enum class Plant { kLinkToFile, kDanglingLink, kFile };
+  for (Plant plant : {Plant::kLinkToFile, Plant::kDanglingLink, Plant::kFile}) {
+    const fs::path spool = root / ("spool" + std::to_string(static_cast<int>(plant)));
+    fs::create_directories(spool);
+    const fs::path victim = root / "victim.txt";
+    std::ofstream(victim, std::ios::binary) << "keep me";
+    const fs::path nowhere = root / "created-through-a-link";
+    // The next names the program would take, for the job and for its twin
+    // (and the names it took before it made them exclusively).
+    const unsigned next = FileView().temporaryCount;
+    std::vector<fs::path> planted;
+    for (const std::string& tail : {std::to_string(next), std::to_string(next + 1),
+                                    std::to_string(next + 2), std::string("0"), std::string("1"),
+                                    std::string("twin")}) {
+      planted.push_back(spool / (".tonark-" + std::to_string(::getpid()) + "-" + tail + ".tmp"));
+    }
+    for (const fs::path& name : planted) {
+      if (fs::exists(fs::symlink_status(name))) continue;
+      if (plant == Plant::kLinkToFile) fs::create_symlink(victim, name);
+      if (plant == Plant::kDanglingLink) fs::create_symlink(nowhere, name);
+      if (plant == Plant::kFile) std::ofstream(name, std::ios::binary) << "theirs";
+    }
+    HostPrinter host = MakeHostPrinter(spool.string() + "/", root);
+    ASSERT_TRUE(PrintJob(*host.device, PrintJobKind::kReport, "the job"));
+    ASSERT_TRUE(host.device->WriteTwin("txt", "its twin"));
+    const fs::path job = host.device->Place();
+    EXPECT_EQ(Read(job), "the job");
+    EXPECT_EQ(Read(fs::path(job).replace_extension("txt")), "its twin");
+    EXPECT_EQ(Read(victim), "keep me");
+    EXPECT_FALSE(fs::exists(nowhere));
+    for (const fs::path& name : planted) {
+      if (plant == Plant::kFile) EXPECT_EQ(Read(name), "theirs");
+      if (plant != Plant::kFile) EXPECT_TRUE(fs::is_symlink(name));
+    }
+  }
+}
+
+// Hidden files of jobs that a kill cut short are cleaned up by the next job,
+// as the file view cleans up after saves; nothing else is touched.
+TEST_F(PrinterTargets, TheNextJobCleansUpAfterKilledJobs) {
+  const fs::path spool = root / "spool";
+  fs::create_directories(spool);
+  // A process that has ended, for the name of a file it left.
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const std::string mine = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool stays;
+  };
+  const std::vector<Case> cases = {
+      {".tonark-" + std::to_string(ended) + "-7.tmp", false},  // its process ended
+      {".tonark-" + mine + "-99999.tmp", false},               // over ten minutes old
+      {".tonark-" + mine + "-99998.tmp", true},                // a job of this run
+      {".tonark-x.tmp", true},                                  // not the program's pattern
+      {"20250101-120000-report.prn", true},
+  };
+  for (const Case& c : cases) std::ofstream(spool / c.name, std::ios::binary) << "left";
+  fs::last_write_time(spool / cases[1].name,
+                      fs::file_time_type::clock::now() - std::chrono::minutes(11));
+  const fs::path linkName = spool / (".tonark-" + std::to_string(ended) + "-8.tmp");
+  fs::create_symlink(root / "elsewhere", linkName);  // only regular files go
+
+  HostPrinter host = MakeHostPrinter("", root);
+  ASSERT_TRUE(PrintJob(*host.device, PrintJobKind::kReport, "new"));
+  ASSERT_TRUE(host.device->WriteTwin("txt", "twin"));
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(spool / c.name), c.stays) << c.name;
+  EXPECT_TRUE(fs::is_symlink(linkName));
+  // The new job and its twin leave no hidden file behind either.
+  EXPECT_EQ(Names(spool).size(), 3u + 2u + 1u);
 }
 
 }  // namespace

@@ -119,6 +119,27 @@ TEST_F(SerialHostTest, ChannelOnAPseudoTerminal) {
   EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8));
 }
 
+// A pseudo-terminal has no framing and refuses a second request that would
+// change only that: every setting the dialogue offers opens it again and
+// again (the plotter is checked, then opened once more for the sheet).
+TEST_F(SerialHostTest, EveryLineSettingOpensAPseudoTerminalAgain) {
+  PseudoTerminal pty;
+  ASSERT_EQ(ConfigureSerialChannel(1, pty.path(), 0, false), "");
+  for (int dataBits : {7, 8}) {
+    for (int parity : {0, 1, 2}) {
+      for (int stopBits : {1, 2}) {
+        for (int time = 1; time <= 2; ++time) {
+          ASSERT_EQ(OpenSerial(1, 2400, dataBits, parity, stopBits, 0), kSerialReady)
+              << dataBits << parity << stopBits << " time " << time;
+        }
+        SerialSendLine(1, "IN;");
+        EXPECT_EQ(pty.Read(), "IN;\r") << dataBits << parity << stopBits;
+        EXPECT_FALSE(SerialAborted());
+      }
+    }
+  }
+}
+
 TEST(SerialTermios, LineSettings) {
   struct Case {
     SerialLineSettings line;

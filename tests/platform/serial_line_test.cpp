@@ -247,37 +247,75 @@ TEST_F(SerialLineTest, EscAtTheStartOfALine) {
   EXPECT_TRUE(SerialAborted());
 }
 
-// With no time limit a line that stops would wait for ever: ESC while a byte
-// waits ends the transfer at once, and the later lines are dropped.
-TEST_F(SerialLineTest, EscEndsAStalledTransfer) {
-  for (bool sending : {true, false}) {
+// With no time limit a line that stops would wait for ever. Once it has
+// stood still for a second the program waits for the user: the key script
+// goes on, its ESC ends the transfer (and the later lines are dropped), and
+// a script that is used up ends the run instead of hanging it.
+TEST_F(SerialLineTest, AScriptedEscEndsAStalledTransfer) {
+  struct Case {
+    bool sending;
+    const char* script;
+    bool finished;  // the transfer ended before the script did
+  };
+  const Case cases[] = {
+      {true, "{WAIT 3000}{ESC}", true},
+      {false, "{WAIT 3000}{ESC}", true},
+      {true, "x{WAIT 60000}{HOLD ESC 3}", true},
+      {true, "", false},
+      {false, "{WAIT 10}", false},
+  };
+  for (const Case& c : cases) {
     ResetSerialState();
-    Machine().keyboard = KeyboardState{};
     MemorySerialDevice& device = Connect(1, 0);
     device.stalled = true;
-    bool pressed = false;
-    device.onAwait = [&pressed](MemorySerialDevice& d) {
-      if (d.now_us >= 60'000'000 && !pressed) {  // a minute later
-        Type(kKeyEsc);
-        pressed = true;
-      }
-    };
+    device.Arrive("12", 0);  // then nothing more
     int count = -1;
-    if (sending) {
-      SerialSendLine(1, "PA 10,10;");
-      EXPECT_EQ(device.sent, "");
-    } else {
-      device.Arrive("12", 0);  // then nothing more
-      EXPECT_EQ(ReadLine(1, 5, count), std::string("12\0\0\0", 5));
+    std::string line(5, '.');
+    const bool finished = RunWithKeys(c.script, [&] {
+      if (c.sending) {
+        SerialSendLine(1, "PA 10,10;");
+      } else {
+        count = SerialReadLine(1, line);
+      }
+    });
+    EXPECT_EQ(finished, c.finished) << c.script << c.sending;
+    EXPECT_LT(device.now_us, 1'100'000) << c.script << c.sending;
+    EXPECT_EQ(device.sent, "") << c.script;
+    if (!c.finished) continue;
+    EXPECT_TRUE(SerialAborted()) << c.script << c.sending;
+    EXPECT_EQ(SerialStopReason(), SerialStop::kEscape);
+    EXPECT_EQ(KeyWaiting(), 0);
+    if (!c.sending) {
+      EXPECT_EQ(line, std::string("12\0\0\0", 5));
       EXPECT_EQ(count, 0);
     }
-    EXPECT_TRUE(SerialAborted()) << sending;
-    EXPECT_LE(device.now_us, 60'020'000) << sending;
-    EXPECT_EQ(KeyWaiting(), 0);
     device.stalled = false;
     SerialSendLine(1, "PU;");
-    EXPECT_EQ(device.sent, "") << sending;
+    EXPECT_EQ(device.sent, "") << c.script;
   }
+}
+
+// A line that could not be opened, or that goes away half way, stops the
+// transfer at once: nothing waits for it.
+TEST_F(SerialLineTest, ALostLineStopsTheTransferAtOnce) {
+  MemorySerialDevice& device = Connect(2, 0);
+  device.diesAfterBytes = 6;
+  SerialSendLine(2, "SP1;");
+  SerialSendLine(2, "PD 10,10;");
+  EXPECT_EQ(device.sent, "SP1;\rP");
+  EXPECT_TRUE(SerialAborted());
+  EXPECT_EQ(SerialStopReason(), SerialStop::kLineLost);
+  EXPECT_EQ(SerialSentBytes(2), 6);
+  EXPECT_LT(device.now_us, 100'000);
+
+  device.configurable = false;
+  EXPECT_EQ(OpenSerial(2, 0, 8, 2, 1, 0), kSerialNotReady);
+  EXPECT_FALSE(SerialAborted());
+  SerialSendLine(2, "IN;");
+  EXPECT_TRUE(SerialAborted());
+  EXPECT_EQ(SerialStopReason(), SerialStop::kLineLost);
+  EXPECT_EQ(SerialSentBytes(2), 0);
+  EXPECT_EQ(device.sent, "SP1;\rP");
 }
 
 TEST_F(SerialLineTest, StatusPortsSayWhenAByteWaits) {

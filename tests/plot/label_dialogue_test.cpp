@@ -257,6 +257,8 @@ TEST_F(LabelDialogueTest, SettingsKeys) {
       {"{DOWN*4}-2.5{RET}{DOWN}30{RET}{DOWN}{ESC}{RET}", 2.5f, 30, 2, 0, 1},
       // ESC in a number field keeps the old value; ↑ leaves upwards.
       {"{DOWN*4}7{ESC}{UP}{ESC}{RET}", kHeight, 0, 2, 0, 1},
+      // A typed value left with ↓ or ↑ is taken as RET takes it.
+      {"{DOWN*4}3.5{DOWN}45{DOWN}{ESC}{RET}", 3.5f, 45, 2, 0, 1},
       {"1{ESC}{RET}", kHeight, 0, 2, 1, 1},        // a digit chooses its item
       {"6{UP}{RET}7", kHeight, 0, 1, 0, 1},        // the chooser
       {"6{UP}{ESC}7", kHeight, 0, 2, 0, 1},        // the chooser cancelled

@@ -23,6 +23,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+bool IsAscii(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -176,24 +183,24 @@ TEST_F(Batch, AFailedFitSaysWhyAndWritesNothing) {
   Write("LINE.TNK", line);
   std::ofstream(folder_ / "OLD.TNK") << "keep";
 
-  // The program's message, the reason in brackets, and the reason in English.
+  // The outcome and its reason, in English as every batch message.
   struct Case {
     const char* file;
     const char* message;
-    const char* english;
   } cases[] = {
-      {"FALLING.TNK", "パラメータが計算できませんでした.(初期値不可:濃度が増加していない)",
-       "the fit failed: no start values: the density does not rise with the exposure"},
-      {"ZERO.TNK", "(初期値不可:濃度0以下のデータあり)", "a density is 0 or below"},
-      {"REPEATED.TNK", "(初期値不可:異なる露光量が9未満)", "fewer than nine different exposures"},
-      {"LINE.TNK", "(階調係数Cが0以下になった)", "a gradation factor C fell to 0 or below"},
-      {"EIGHT.TNK", "データ数不足(9組以上必要).計算不可.", ""}};
+      {"FALLING.TNK",
+       "FALLING.TNK: the fit failed: no start values: the density does not rise with the "
+       "exposure\n"},
+      {"ZERO.TNK", "the fit failed: no start values: a density is 0 or below"},
+      {"REPEATED.TNK", "the fit failed: no start values: fewer than nine different exposures"},
+      {"LINE.TNK", "the fit failed: a gradation factor C fell to 0 or below"},
+      {"EIGHT.TNK", "EIGHT.TNK: too few pairs to fit: 9 or more are needed\n"}};
   for (const Case& c : cases) {
     testing::ProgramRun run = Tonark({"fit", c.file, "-o", "OLD.TNK"});
     EXPECT_EQ(run.status, 2) << c.file;
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
-    EXPECT_TRUE(Contains(run.err, c.english)) << run.err;
+    EXPECT_TRUE(IsAscii(run.err)) << run.err;
     EXPECT_EQ(testing::SlurpFile(folder_ / "OLD.TNK"), "keep");
   }
 }
@@ -207,9 +214,11 @@ TEST_F(Batch, BadInputGetsAMessageAndAFailingStatus) {
   } cases[] = {
       {{"fit", "MISSING.TNK"}, "MISSING.TNK: cannot be read"},
       {{"report", "home"}, "home: cannot be read"},  // a folder
-      {{"fit", "TEXT.TNK"}, "TONARKのデータではありません."},
-      {{"report", "PLAIN.TNK"}, "パラメータ未計算．計算不可"},
-      {{"report", (kSamples / "PARAMS.TNK").string(), "--json"}, "パラメータのみのデータ．計算不可"},
+      {{"fit", "TEXT.TNK"}, "TEXT.TNK: is not a TONARK data file ("},
+      {{"report", "PLAIN.TNK"},
+       "PLAIN.TNK: holds no computed parameters, so there is nothing to report"},
+      {{"report", (kSamples / "PARAMS.TNK").string(), "--json"},
+       "PARAMS.TNK: holds parameters only, no measured pairs, so there is nothing to report"},
       {{"fit", "PLAIN.TNK", "-o", "NO/SUCH/OUT.TNK"}, "cannot be written"},
   };
   for (const Case& c : cases) {
@@ -217,6 +226,8 @@ TEST_F(Batch, BadInputGetsAMessageAndAFailingStatus) {
     EXPECT_EQ(run.status, 1) << c.arguments[1];
     EXPECT_EQ(run.out, "") << c.arguments[1];
     EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+    // Batch messages are English; only a report body is Japanese.
+    EXPECT_TRUE(IsAscii(run.err)) << run.err;
   }
 }
 

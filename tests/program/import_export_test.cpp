@@ -210,8 +210,11 @@ TEST_F(ImportExport, ExportGivesPairsModelResidualsAndFigures) {
     row >> e >> comma >> logE >> comma >> d >> comma >> model >> comma >> residual;
     EXPECT_EQ(e, fitted.exposures[i]);
     EXPECT_EQ(d, fitted.densities[i]);
-    EXPECT_EQ(model, ModelDensity(e, fitted.parameters));
-    EXPECT_NEAR(residual, d - model, 1e-15);
+    // Computed values keep the six significant digits of the data file.
+    const double exact = ModelDensity(e, fitted.parameters);
+    EXPECT_NEAR(model, exact, 5e-6 * std::fabs(exact));
+    EXPECT_NEAR(logE, std::log10(e), 5e-6 * std::fabs(std::log10(e)) + 1e-12);
+    EXPECT_NEAR(residual, d - exact, 5e-6 * std::fabs(d - exact) + 1e-12);
   }
   EXPECT_EQ(lines[22], "");
   EXPECT_EQ(lines[23], "name,value");
@@ -221,6 +224,56 @@ TEST_F(ImportExport, ExportGivesPairsModelResidualsAndFigures) {
   ASSERT_EQ(Tonark({"export", "FITTED.TNK", "--csv", "-o", "fitted.csv"}).status, 0);
   EXPECT_EQ(testing::SlurpFile(folder_ / "fitted.csv"), run.out);
   EXPECT_EQ(Tonark({"export", "FITTED.TNK"}).status, 2);  // --csv is the only form
+}
+
+// Each number to the precision it carries, and an uncomputable figure as an
+// empty cell. One row per data file: the lines the export must hold.
+TEST_F(ImportExport, ExportWritesThePrecisionEachNumberCarries) {
+  DataSet typedLog;  // log E 0.15 typed: the exposure 10^0.15 stored as 1.41254
+  typedLog.pointCount = 2;
+  typedLog.exposures[0] = std::pow(10.0, 0.15);
+  typedLog.exposures[1] = 2.82843;
+  typedLog.densities[0] = 0.09;
+  typedLog.densities[1] = 0.13;
+  ASSERT_TRUE(WriteDataFileAt(typedLog, folder_ / "TYPED.TNK").ok());
+  const std::filesystem::path samples = std::filesystem::path(TONARK_SOURCE_DIR) / "samples";
+  struct Case {
+    std::string file;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"TYPED.TNK", {"1.41254,0.150001,0.09,,", "2.82843,0.451545,0.13,,"}},
+      // Densities up to 1.3: the average gradient between 0.25 and 2.0 above
+      // the base cannot be computed (the report shows asterisks there).
+      {(samples / "LOWCONT.TNK").string(),
+       {"2,0.30103,0.11,", "fog density,0.08", "average gradient,", "fit status,0"}},
+  };
+  for (const Case& c : cases) {
+    const testing::ProgramRun run = Tonark({"export", c.file, "--csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    for (const std::string& expected : c.lines) {
+      bool found = false;
+      for (const std::string& line : lines) found = found || line.rfind(expected, 0) == 0;
+      EXPECT_TRUE(found) << c.file << ": no line begins with " << expected << "\n" << run.out;
+    }
+    for (const std::string& line : lines) {
+      // No noise digits: at most six significant digits in any cell.
+      std::stringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, ',');) {
+        int digits = 0;
+        bool leading = true;
+        for (char ch : cell.substr(0, cell.find_first_of("eE"))) {
+          if (ch < '0' || ch > '9') continue;
+          if (ch == '0' && leading) continue;
+          leading = false;
+          ++digits;
+        }
+        EXPECT_LE(digits, 6) << c.file << ": " << line;
+      }
+    }
+  }
+  const testing::ProgramRun low = Tonark({"export", (samples / "LOWCONT.TNK").string(), "--csv"});
+  EXPECT_NE(low.out.find("\naverage gradient,\n"), std::string::npos) << low.out;
 }
 
 }  // namespace

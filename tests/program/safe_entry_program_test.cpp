@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A refused character is named on the message row (the trace has
         // it; the beep alone is silent without a sound device).
         SafeEntryCase{"RefusedCharacterIsNamed", NoFiles,
-                      "11{UP}{RET}0,5{RET}1.O5{RET}{ESC}4{CLR}s{RET}",
+                      "11{UP}{RET}0/5{RET}1.O5{RET}{ESC}4{CLR}s{RET}",
                       [](const Outcome& o) {
                         EXPECT_TRUE(Shown(o, "数字と + - . E のみ入力できます."));
                         EXPECT_EQ(o.Record("S.TNK", 2), "  2.00000E+00  5.00000E+00");
@@ -324,6 +324,116 @@ INSTANTIATE_TEST_SUITE_P(
                             o.folder);
                         EXPECT_EQ(batch.status, 1);
                         EXPECT_THAT(batch.err, HasSubstr("larger than a data file"));
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The second round: what a hurried user still lost or got wrong. The data
+// file OLD.TNK holds one pair (2, 0.09) and no memo; LOW.TNK is the fitted
+// sample LOWCONT.
+void OldFile(const fs::path& folder) {
+  std::ofstream(folder / "OLD.TNK", std::ios::binary) << DataFileText(1, {{2.0, 0.09}});
+}
+void LowContrastSample(const fs::path& folder) {
+  fs::copy_file(fs::path(TONARK_SOURCE_DIR) / "samples" / "LOWCONT.TNK", folder / "LOW.TNK");
+}
+// Loads OLD.TNK from the main menu.
+#define LOAD_OLD "2{CLR}C:\\OLD.TNK{RET}"
+constexpr const char* kExitQuestion = " 終了[YES/NO]  記録していないデータがあります";
+
+INSTANTIATE_TEST_SUITE_P(
+    SecondRound, SafeEntry,
+    ::testing::Values(
+        // A density stored in the table counts as unsaved at once: closing
+        // the window over the table asks, and NO goes on typing there.
+        SafeEntryCase{"CloseOverTheTableAsksForAStoredDensity", OldFile,
+                      LOAD_OLD "3{RET*8}0.08{RET}{CLOSE}{RET}{ESC}4{CLR}s{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_TRUE(Shown(o, kExitQuestion));
+                        EXPECT_EQ(o.Record("S.TNK", 2), "  2.00000E+00  8.00000E-02");
+                      }},
+        // Typing in a cell not yet stored counts too; after NO it is still
+        // there, and RET stores it.
+        SafeEntryCase{"CloseOverTheTableAsksForTypingNotYetStored", OldFile,
+                      LOAD_OLD "3{RET*8}0.08{CLOSE}{RET}{RET}{ESC}4{CLR}s{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_TRUE(Shown(o, kExitQuestion));
+                        EXPECT_EQ(o.Record("S.TNK", 2), "  2.00000E+00  8.00000E-02");
+                      }},
+        // A memo line left with RET counts as soon as it is left.
+        SafeEntryCase{"CloseOverTheMemoAsksForAStoredLine", OldFile,
+                      LOAD_OLD "3{RET}TRAY2{RET}{CLOSE}{RET}{ESC}4{CLR}s{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_TRUE(Shown(o, kExitQuestion));
+                        EXPECT_THAT(o.Record("S.TNK", 61), StartsWith("TRAY2 "));
+                      }},
+        // Densities typed on after ESC in the memo land in the main menu:
+        // "0" opens the settings and the "9" of 0.93 chooses item 9, which
+        // now asks with NO preset; RET declines and nothing is written.
+        SafeEntryCase{"TypedOnDensitiesDoNotWriteTheSettings", NoFiles,
+                      "11{ESC}0.09{RET}0.1{RET}0.13{RET}0.93{RET}0.88{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_TRUE(Shown(o, "設定値をA:\\TONARK.DEFに記録します [YES/NO]"));
+                        EXPECT_FALSE(fs::exists(o.folder / "home" / "TONARK.DEF"));
+                      }},
+        // YES writes the file and says where.
+        SafeEntryCase{"SavingTheSettingsSaysWhere", NoFiles, "09Y{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_THAT(o.Row(20), StartsWith("設定値をA:\\TONARK.DEFに記録しました."));
+                        EXPECT_EQ(o.File("home/TONARK.DEF").substr(0, 7), " 2.00\r\n");
+                      }},
+        // A comma is the decimal point in every number field: a density,
+        // the fog density of the memo, a setting.
+        SafeEntryCase{"CommaIsTheDecimalPoint", NoFiles,
+                      "11{DOWN*6}0,07{DOWN}{RET}0,5{RET}{ESC}4{CLR}s{RET}011,5{RET}{ESC}9Y{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_EQ(o.Record("S.TNK", 1), "   1   1  7.00000E-02");
+                        EXPECT_EQ(o.Record("S.TNK", 2), "  2.00000E+00  5.00000E-01");
+                        EXPECT_EQ(o.File("home/TONARK.DEF").substr(0, 7), " 1.50\r\n");
+                      }},
+        // DOWN takes a typed axis limit as RET does (3.2 used to be lost).
+        SafeEntryCase{"DownKeepsATypedAxisLimit", NoFiles, "81{DOWN}3.2{DOWN}",
+                      [](const Outcome& o) {
+                        EXPECT_THAT(o.Row(14), HasSubstr("X軸右端[     3.2]"));
+                      }},
+        // The same in the settings: both densities typed with DOWN are kept,
+        // and ESC afterwards leaves them in force.
+        SafeEntryCase{"DownKeepsTypedSettings", NoFiles, "011.5{DOWN}0.3{DOWN}{ESC}9Y{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_EQ(o.File("home/TONARK.DEF").substr(0, 14), " 1.50\r\n 0.30\r\n");
+                      }},
+        // ESC still cancels a field of a settings dialogue.
+        SafeEntryCase{"EscStillCancelsASetting", NoFiles, "011.5{ESC}9Y{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_EQ(o.File("home/TONARK.DEF").substr(0, 7), " 2.00\r\n");
+                      }},
+        // The exposure multiple typed and left with DOWN is applied.
+        SafeEntryCase{"DownAppliesATypedMultiple", OldFile, LOAD_OLD "52{DOWN}4{CLR}s{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_EQ(o.Record("S.TNK", 2), "  4.00000E+00  9.00000E-02");
+                      }},
+        // In the conversion a log exposure typed and left with DOWN is
+        // converted before the bar moves on to the density.
+        SafeEntryCase{"DownConvertsATypedValue", LowContrastSample,
+                      "2{CLR}C:\\LOW.TNK{RET}9{UP}{RET}{HELP}{DOWN}1{DOWN}",
+                      [](const Outcome& o) {
+                        EXPECT_THAT(o.Row(14), HasSubstr("1.000E+01"));
+                        EXPECT_THAT(o.Row(15), HasSubstr(" 1.000"));
+                      }},
+        // A value too large for its field is refused, and the field shows
+        // the value it had: no asterisks, no endless "not a number".
+        SafeEntryCase{"TooLargeAValueShowsTheOldOne", NoFiles, "011e30{RET}{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_TRUE(Shown(o, "この欄に入らない値です."));
+                        EXPECT_FALSE(Shown(o, "数値として読めません"));
+                        EXPECT_FALSE(Shown(o, "*****"));
+                        EXPECT_THAT(o.Row(16), HasSubstr("濃度1[ 2.00]+Dmin"));
+                      }},
+        SafeEntryCase{"TooLargeAMemoNumberShowsTheOldOne", NoFiles,
+                      "11{DOWN*3}100{RET}{RET}{ESC}4{CLR}s{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_TRUE(Shown(o, "この欄に入らない値です."));
+                        EXPECT_FALSE(Shown(o, "数値として読めません"));
+                        EXPECT_THAT(o.Record("S.TNK", 63), StartsWith("    "));
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 

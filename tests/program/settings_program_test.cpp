@@ -130,7 +130,7 @@ class SettingsProgram : public testing::DosTree {
 };
 
 TEST_F(SettingsProgram, EveryItemWrittenAndUsedAfterTheNextStart) {
-  Program(kChangeEveryItem + kDensitometerDone + "9");
+  Program(kChangeEveryItem + kDensitometerDone + "9Y{RET}");
   EXPECT_EQ(Def(), kExpectedFile);
   // Back in the main menu.
   EXPECT_EQ(Text(12, 63, 17), " 各種設定        ");
@@ -229,7 +229,7 @@ TEST_F(SettingsProgram, AFailedWriteKeepsTheOldFileAndTheValues) {
   Write(Home("TONARK.DEF"), kDefaultFile);
   const auto failedWrite = [&](const char* how) {
     StartAgain();
-    Program("02.5{RET}902");
+    Program("02.5{RET}9Y{RET}02");
     EXPECT_EQ(MessageAtLastBeep(), "ディスク記録エラー発生.") << how;
     EXPECT_EQ(LastBeep_ms(), 1500) << how;
     EXPECT_EQ(Def(), kDefaultFile) << how;
@@ -256,11 +256,40 @@ class SettingsBinary : public testing::ProgramFolder {};
 TEST_F(SettingsBinary, TheKeyScriptWritesTheFileByteForByte) {
   fs::create_directory(folder_ / "data");
   std::ofstream(folder_ / "keys.txt", std::ios::binary)
-      << kChangeEveryItem + kDensitometerEsc + "9";
+      << kChangeEveryItem + kDensitometerEsc + "9Y{RET}";
   testing::ProgramRun run = Tonark({"--headless", "--keys", (folder_ / "keys.txt").string(),
                                     "--dump", (folder_ / "dump.txt").string()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(testing::SlurpFile(folder_ / "home" / "TONARK.DEF"), kExpectedFile);
+}
+
+// A damaged TONARK.DEF is named on the message row as the program starts,
+// and what the settings menu writes next reads back whole.
+TEST_F(SettingsProgram, ADamagedFileIsNamedAtTheStart) {
+  auto withLine = [](int line, const std::string& text) {
+    std::string bytes = kDefaultFile;
+    std::size_t start = 0;
+    for (int n = 1; n < line; ++n) start = bytes.find('\n', start) + 1;
+    return bytes.replace(start, bytes.find('\r', start) - start, text);
+  };
+  struct Case {
+    std::string file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {withLine(5, "    9"), "TONARK.DEF 5行目の値は使えません. 既定値にしました."},
+      {withLine(6, "99999"), "TONARK.DEF 6行目の値は使えません. 既定値にしました."},
+      {withLine(3, "  abc"), "TONARK.DEF 3行目が読めません. 以降の行は既定値です."},
+      {kDefaultFile, ""},
+  };
+  for (const Case& c : cases) {
+    Write(Home("TONARK.DEF"), c.file);
+    StartAgain();
+    Program("09");
+    EXPECT_EQ(Messages().empty() ? std::string() : Message(0).substr(0, Message(0).find_last_not_of(' ') + 1),
+              c.message);
+    EXPECT_EQ(Def(), kDefaultFile) << c.message;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "dataset/settings_file.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/ports/hard_copy.h"
 #include "platform/ports/serial.h"
 #include "platform/text_screen.h"
@@ -88,11 +89,27 @@ TEST_F(SettingsMenuTest, HelpShowsTheSectionOfTheHighlightedItemAndComesBackToIt
 TEST_F(SettingsMenuTest, ItemNineWritesTheFileAndLeaves) {
   settings.averageGradientDensity2 = 0.3;
   settings.paperSize = 2;
-  EXPECT_TRUE(Menu("9"));
+  // It asks first, NO preset: RET and ESC go back to the menu unwritten.
+  EXPECT_FALSE(Menu("9{RET}9{ESC}9"));
+  EXPECT_THAT(Row(20), StartsWith("設定値をA:\\TONARK.DEFに記録します [YES/NO]"));
+  EXPECT_FALSE(fs::exists(Home("TONARK.DEF")));
+  EXPECT_TRUE(Menu("9Y{RET}"));
   EXPECT_EQ(Read(Home("TONARK.DEF")), FormatSettingsFile(settings));
   EXPECT_EQ(Read(Home("TONARK.DEF")).substr(0, 14), " 2.00\r\n 0.30\r\n");
   EXPECT_EQ(Beeps(), 0);
   EXPECT_EQ(Text(11, 63, 17), std::string(17, ' '));
+  EXPECT_THAT(Row(20), StartsWith("設定値をA:\\TONARK.DEFに記録しました."));
+}
+
+// Keys typed before the menu appeared (a 9 meant for a density, a Y) are
+// dropped: they choose no item, least of all the one that writes.
+TEST_F(SettingsMenuTest, TypeAheadChoosesNoItem) {
+  const bool left = RunWithKeys("{ESC}", [&] {
+    for (int code : {'9', 'Y'}) Machine().keyboard.typeAhead.push_back({code, 0});
+    EditSettings("A:\\TONARK.HLP", "A:", settings);
+  });
+  EXPECT_TRUE(left);
+  EXPECT_FALSE(fs::exists(Home("TONARK.DEF")));
 }
 
 // A write that fails keeps the old file and the values in memory, and says
@@ -105,7 +122,7 @@ TEST_F(SettingsMenuTest, AFailedWriteSaysSoAndKeepsTheOldFile) {
 
   {
     testing::FileSizeLimit limit(64);  // less than the 168 bytes of the file
-    EXPECT_TRUE(Menu("9"));
+    EXPECT_TRUE(Menu("9Y{RET}"));
   }
   EXPECT_EQ(MessageAtLastBeep(), "ディスク記録エラー発生.");
   EXPECT_EQ(LastBeep_ms(), 1500);
@@ -116,7 +133,7 @@ TEST_F(SettingsMenuTest, AFailedWriteSaysSoAndKeepsTheOldFile) {
 
   fs::remove(Home("TONARK.DEF"));
   fs::create_directory(Home("TONARK.DEF"));
-  EXPECT_TRUE(Menu("9"));
+  EXPECT_TRUE(Menu("9Y{RET}"));
   EXPECT_EQ(MessageAtLastBeep(), "ディスク記録エラー発生.");
   EXPECT_TRUE(fs::is_directory(Home("TONARK.DEF")));
 }

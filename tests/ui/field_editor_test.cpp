@@ -62,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"RealStoresUpperE", "1.5e-3{RET}", "", 8, 2, "1.5E-3  ", 0},
         TypingCase{"RealRefusesLetters", "1x{RET}", "", 4, 2, "1   ", 1},
         TypingCase{"IntegerRefusesPoint", "1.2{RET}", "", 4, 1, "12  ", 1},
+        // Many keypads type a comma for the decimal point.
+        TypingCase{"RealTakesCommaAsPoint", "0,5{RET}", "", 4, 2, "0.5 ", 0},
+        TypingCase{"IntegerRefusesCommaAsPoint", "1,2{RET}", "", 4, 1, "12  ", 1},
         TypingCase{"FullFieldRefuses", "123{RET}", "", 2, 1, "12", 1},
         TypingCase{"AsciiRefusesKanjiWhole", "漢A{RET}", "", 4, 4, "A   ", 1},
         TypingCase{"DeleteAtCursor", "{DEL}{RET}", "漢字", 4, 15, "字  ", 0},
@@ -111,7 +114,7 @@ TEST_F(FieldEditorTest, RefusedKeyNamesTheReasonUntilTheNextKey) {
     const char* expected;
     const char* message;
   } cases[] = {
-      {",5{RET}", "1.230", 6, -12, "5     ", "数字と + - . E のみ入力できます."},
+      {";5{RET}", "1.230", 6, -12, "5     ", "数字と + - . E のみ入力できます."},
       {"1.O5{RET}", "1.230", 6, -12, "1.5   ", "数字と + - . E のみ入力できます."},
       {"1.2{RET}", "", 4, 1, "12  ", "数字と + - のみ入力できます."},
       {"123{RET}", "", 2, 1, "12", "これ以上入力できません."},
@@ -215,7 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"NotANumber", "{CLR}1-{RET}{ESC}", "(F6.3)", 1.0, 1.0, kKeyEsc, 1},
         RealCase{"UnchangedRet", "{RET}", "(F6.3)", 1.5, 1.5, kKeyRet, 0},
         RealCase{"UnchangedRetKeepsAllDigits", "{RET}", "(F5.3)", 0.1234, 0.1234, kKeyRet, 0},
-        RealCase{"RefusedTextIsCheckedAgain", "{CLR}100{RET}{RET}{ESC}", "(F4.1)", 1.0, 1.0,
+        // A number the field cannot hold is refused and the old value comes
+        // back, so the next RET takes that (no asterisks, no endless "not a
+        // number").
+        RealCase{"TooWideShowsTheOldValue", "{CLR}100{RET}{RET}", "(F4.1)", 1.0, 1.0, kKeyRet, 1},
+        RealCase{"HugeShowsTheOldValue", "1e30{RET}{RET}", "(F5.2)", 2.0, 2.0, kKeyRet, 1},
+        RealCase{"NotANumberIsCheckedAgain", "{CLR}1-{RET}{RET}{ESC}", "(F6.3)", 1.0, 1.0,
                  kKeyEsc, 2},
         RealCase{"EmptyKeepsEditing", "{CLR}{RET}{UP}", "(F6.3)", 1.5, 1.5, kKeyUp, 0},
         RealCase{"DownDiscardsTyping", "{CLR}7{DOWN}", "(F6.3)", 1.5, 1.5, kKeyDown, 0},
@@ -225,15 +233,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the typed value is the user's data, a key that leaves the field
-// stores it as RET does; a refused number keeps the field with its message,
-// and ESC on it again brings the old value back.
+// stores it as RET does; a refused number keeps the field with its message
+// and the old value. In the dialogues whose ESC cancels, the arrows and TAB
+// store it and ESC drops it.
 TEST_F(NumberFieldTest, LeavingKeysCommitWhereAsked) {
+  constexpr TypedOnLeave kMoves = TypedOnLeave::kCommitMoves;
   struct Case {
     const char* keys;
     double expected;
     int key;
     bool typed;
     int beeps;
+    TypedOnLeave onLeave = TypedOnLeave::kCommit;
   } cases[] = {
       {"7{DOWN}", 7.0, kKeyDown, true, 0},
       {"7{TAB}", 7.0, kKeyDown, true, 0},
@@ -241,11 +252,16 @@ TEST_F(NumberFieldTest, LeavingKeysCommitWhereAsked) {
       {"7{ESC}", 7.0, kKeyEsc, true, 0},
       {"{DOWN}", 1.5, kKeyDown, false, 0},
       {"100{DOWN}{ESC}", 1.5, kKeyEsc, false, 1},     // refused, then given up
-      {"100{DOWN}{DOWN}{ESC}", 1.5, kKeyEsc, false, 2},  // still refused
+      {"100{DOWN}{DOWN}", 1.5, kKeyDown, false, 1},   // the old value came back
       {"100{ESC}5{ESC}", 5.0, kKeyEsc, true, 1},      // corrected, then stored
       {"{CLR}{DOWN}", 1.5, kKeyDown, false, 0},        // emptied: no value, as with RET
       {"100{DOWN}{CLR}{DOWN}", 1.5, kKeyDown, false, 1},
       {"7{HELP}{ESC}", 7.0, kKeyEsc, true, 0},         // HELP keeps the field, and the 7
+      {"7{DOWN}", 7.0, kKeyDown, true, 0, kMoves},
+      {"7{TAB}", 7.0, kKeyDown, true, 0, kMoves},
+      {"7{UP}", 7.0, kKeyUp, true, 0, kMoves},
+      {"7{ESC}", 1.5, kKeyEsc, false, 0, kMoves},      // ESC cancels
+      {"100{DOWN}{ESC}", 1.5, kKeyEsc, false, 1, kMoves},
   };
   for (const Case& c : cases) {
     Keys(c.keys);
@@ -253,7 +269,7 @@ TEST_F(NumberFieldTest, LeavingKeysCommitWhereAsked) {
     bool typed = false;
     int key = 0;
     ASSERT_TRUE(Run([&] {
-      key = EditRealField(5, 20, value, "(F4.1)", &typed, TypedOnLeave::kCommit);
+      key = EditRealField(5, 20, value, "(F4.1)", &typed, c.onLeave);
     })) << c.keys;
     EXPECT_DOUBLE_EQ(value, c.expected) << c.keys;
     EXPECT_EQ(key, c.key) << c.keys;

@@ -5,11 +5,15 @@
 // into an SVG picture, which is written again whenever the line has been
 // quiet for a moment and when the plotter is stopped (Ctrl-C, SIGTERM).
 //
-//   tonark_virtual_plotter [--out BASE] [--no-answer]
+//   tonark_virtual_plotter [--out BASE] [--no-answer] [--stall-after N]
+//                          [--hang-up-after N]
 //
 // BASE.hpgl and BASE.svg are written (BASE defaults to "plot"); with
 // --no-answer the position query is never answered, as by a plotter whose
-// serial settings do not match.
+// serial settings do not match. --stall-after N stops taking bytes after
+// the first N (a plotter that stops in the middle of a sheet, its buffer
+// full); --hang-up-after N drops the line after the first N (a cable pulled
+// out): the program's side of the line then reports an error.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -39,8 +44,17 @@ void AskStop(int) { stopAsked = 1; }
 // The quiet time after which the picture is written again.
 constexpr int kQuiet_ms = 200;
 int Usage() {
-  std::fprintf(stderr, "usage: tonark_virtual_plotter [--out BASE] [--no-answer]\n");
+  std::fprintf(stderr,
+               "usage: tonark_virtual_plotter [--out BASE] [--no-answer] [--stall-after N]\n"
+               "                              [--hang-up-after N]\n");
   return 2;
+}
+
+bool ParseCount(const char* text, long long& count) {
+  char* end = nullptr;
+  errno = 0;
+  count = std::strtoll(text, &end, 10);
+  return errno == 0 && end != text && *end == '\0' && count >= 0;
 }
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -59,12 +73,16 @@ void WriteAll(int fd, std::string_view bytes) {
 int main(int argc, char** argv) {
   std::string base = "plot";
   Plotter plotter;
+  long long stallAfter = -1;   // bytes taken before the plotter stops taking any
+  long long hangUpAfter = -1;  // bytes taken before the line is dropped
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--out" && i + 1 < argc) {
       base = argv[++i];
     } else if (arg == "--no-answer") {
       plotter.answers = false;
+    } else if ((arg == "--stall-after" || arg == "--hang-up-after") && i + 1 < argc) {
+      if (!ParseCount(argv[++i], arg == "--stall-after" ? stallAfter : hangUpAfter)) return Usage();
     } else {
       return Usage();
     }
@@ -113,16 +131,37 @@ int main(int argc, char** argv) {
 
   bool changed = false;
   char buffer[4096];
+  long long taken = 0;
+  int line = master;
   for (;;) {
-    pollfd waiting{master, POLLIN, 0};
-    const int ready = ::poll(&waiting, 1, stopAsked ? 0 : kQuiet_ms);
+    // Stalled: nothing more is read, so the line fills and the program's
+    // next byte waits.
+    const bool stalled = stallAfter >= 0 && taken >= stallAfter;
+    pollfd waiting{line, static_cast<short>(stalled || line < 0 ? 0 : POLLIN), 0};
+    const int ready = ::poll(&waiting, line < 0 ? 0 : 1, stopAsked ? 0 : kQuiet_ms);
     if (ready > 0 && (waiting.revents & POLLIN) != 0) {
-      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      std::size_t room = sizeof buffer;
+      for (long long limit : {stallAfter, hangUpAfter}) {
+        if (limit > taken) room = std::min<std::size_t>(room, static_cast<std::size_t>(limit - taken));
+      }
+      const ssize_t n = ::read(line, buffer, std::max<std::size_t>(room, 1));
       if (n > 0) {
+        taken += n;
+        // The line's output stops, as after XOFF: the program's next byte
+        // waits however much room the line has.
+        if (stallAfter >= 0 && taken >= stallAfter) ::tcflow(slave, TCOOFF);
+        if (hangUpAfter >= 0 && taken >= hangUpAfter) {
+          // The cable is pulled: both ends of the line go.
+          ::close(slave);
+          ::close(master);
+          line = -1;
+          std::fprintf(stderr, "tonark_virtual_plotter: line dropped after %lld bytes\n", taken);
+        }
         const std::string_view bytes(buffer, static_cast<std::size_t>(n));
         std::fwrite(bytes.data(), 1, bytes.size(), hpgl);
         std::fflush(hpgl);
-        WriteAll(master, plotter.Take(bytes));
+        const std::string answer = plotter.Take(bytes);
+        if (line >= 0) WriteAll(line, answer);
         changed = true;
         continue;
       }
@@ -136,7 +175,9 @@ int main(int argc, char** argv) {
     if (stopAsked) break;
   }
   std::fclose(hpgl);
-  ::close(slave);
-  ::close(master);
+  if (line >= 0) {
+    ::close(slave);
+    ::close(master);
+  }
   return 0;
 }

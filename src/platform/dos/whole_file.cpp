@@ -62,9 +62,8 @@ pid_t TemporaryOwner(std::string_view name) {
   return pid > 0 && pid < 1'000'000'000 ? static_cast<pid_t>(pid) : 0;
 }
 
-// Removes the temporary files that saves in `folder` left behind when they
-// were killed half way: those whose process has ended, and any older than
-// ten minutes. Only regular files of the program's own pattern are touched.
+}  // namespace
+
 void RemoveStaleTemporaries(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
@@ -84,18 +83,21 @@ void RemoveStaleTemporaries(const std::string& folder) {
   closedir(dir);
 }
 
-// A new hidden file in `folder` for writing; its name is returned in `name`.
-int CreateTemporary(const std::string& folder, std::string& name) {
+int CreateTemporaryFile(const std::string& folder, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = folder + (folder == "/" ? "" : "/") + std::string(kTemporaryPrefix) +
            std::to_string(getpid()) + "-" + std::to_string(FileView().temporaryCount++) +
            std::string(kTemporarySuffix);
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // O_EXCL: a name that is taken (a file, or a link to anywhere) is never
+    // opened, so nothing is written through a link someone planted.
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
+
+namespace {
 
 void SyncFolder(const std::string& folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -187,7 +189,7 @@ int StageHostFile(const std::string& hostPath, std::string_view bytes, StagedFil
   }
   RemoveStaleTemporaries(FolderOf(target));
   std::string temporary;
-  int fd = CreateTemporary(FolderOf(target), temporary);
+  int fd = CreateTemporaryFile(FolderOf(target), temporary);
   if (fd < 0) return DosErrorFromErrno(errno, true);
   bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
   int failure = ok ? 0 : errno;

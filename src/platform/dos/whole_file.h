@@ -49,4 +49,16 @@ int StageHostFile(const std::string& hostPath, std::string_view bytes, StagedFil
 int CommitStagedFile(const StagedFile& staged);
 void DiscardStagedFile(const StagedFile& staged);
 
+// A new hidden file ".tonark-PID-N.tmp" in the host folder `folder`, opened
+// for writing. It is always a file this call made: never one that was there,
+// never through a symbolic link planted under its name. Its path goes into
+// `name`; -1 (with errno) when none can be made.
+int CreateTemporaryFile(const std::string& folder, std::string& name);
+
+// Removes from the host folder the temporary files (".tonark-PID-N.tmp")
+// that writes of this program left when they were killed half way: those
+// whose process has ended, and any over ten minutes old. Only regular files
+// of that pattern are touched.
+void RemoveStaleTemporaries(const std::string& folder);
+
 }  // namespace tonark

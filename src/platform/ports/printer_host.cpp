@@ -20,6 +20,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/dos/whole_file.h"
+
 extern char** environ;
 
 namespace tonark {
@@ -131,10 +133,10 @@ class FolderPrinter : public PrinterDevice {
     if (!WritableDirectory(folder_)) return false;
     kind_ = kind;
     stamp_ = Stamp();
-    temporary_ = (folder_ / (".tonark-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(jobs_++) + ".tmp"))
-                     .string();
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Jobs of runs that were killed half way leave their hidden files; they
+    // go as the file view's do.
+    RemoveStaleTemporaries(folder_.string());
+    fd_ = CreateTemporaryFile(folder_.string(), temporary_);
     if (fd_ < 0) {
       temporary_.clear();
       return false;
@@ -175,9 +177,8 @@ class FolderPrinter : public PrinterDevice {
   bool WriteTwin(std::string_view extension, std::string_view bytes) override {
     if (place_.empty()) return false;
     fs::path twin = fs::path(place_).replace_extension(std::string(extension));
-    std::string temporary =
-        (folder_ / (".tonark-" + std::to_string(::getpid()) + "-twin.tmp")).string();
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temporary;
+    int fd = CreateTemporaryFile(folder_.string(), temporary);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes, -1) == PrintFailure::kNone && ::fsync(fd) == 0;
     ok = CloseFd(fd) && ok;
@@ -199,7 +200,6 @@ class FolderPrinter : public PrinterDevice {
   fs::path folder_;
   bool create_;
   int fd_ = -1;
-  int jobs_ = 0;
   PrintJobKind kind_ = PrintJobKind::kOther;
   std::string stamp_;
   std::string temporary_;  // the job being written

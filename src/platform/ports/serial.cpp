@@ -14,6 +14,10 @@ namespace {
 // How long one look at a waiting line lasts before the keyboard is looked
 // at again: short enough that ESC ends a stalled transfer at once.
 constexpr int kWaitStep_ms = 10;
+// A byte that has waited this long means the line stands still: from then
+// on the program waits for the user (a key script takes its next steps).
+// A line that moves at any speed of the table takes a byte well within it.
+constexpr int kStandStill_ms = 1000;
 
 constexpr int kCr = 0x0D;
 constexpr int kLf = 0x0A;
@@ -24,6 +28,12 @@ SerialDevice* DeviceOf(int channel) {
   return Serial().devices[static_cast<std::size_t>(channel - 1)].get();
 }
 
+void Stop(SerialStop why) {
+  SerialState& s = Serial();
+  if (!s.aborted) s.stop = why;
+  s.aborted = true;
+}
+
 bool SpeedInTable(int speed) {
   for (int s = 75; s <= 9600; s *= 2) {
     if (speed == s) return true;
@@ -31,11 +41,20 @@ bool SpeedInTable(int speed) {
   return false;
 }
 
-// ESC typed or held now: the user wants the transfer to stop.
-bool EscapeAsked() {
-  KeyWaiting();  // takes what the keyboard has
+std::size_t Index(int channel) { return static_cast<std::size_t>(channel - 1); }
+
+// ESC typed or held now: the user wants the transfer to stop. While the line
+// stands still the program waits for the user, so a key script goes on; the
+// window's close button stops the transfer too (the request stays for the
+// next key wait, which asks what to do).
+bool EscapeAsked(bool lineStandsStill) {
+  if (lineStandsStill) {
+    machine::Pump(InputNeed::kIdle);
+  } else {
+    KeyWaiting();  // takes what the keyboard has
+  }
   const KeyboardState& keys = Machine().keyboard;
-  if (keys.HeldKey(kKeyEsc)) return true;
+  if (keys.closeRequests > 0 || keys.HeldKey(kKeyEsc)) return true;
   for (const QueuedKey& key : keys.typeAhead) {
     if (key.code == kKeyEsc || key.code == kEscCode) return true;
   }
@@ -49,7 +68,7 @@ void StartLineOperation() {
   KeyboardState& keys = Machine().keyboard;
   if (!keys.typeAhead.empty()) {
     const int code = keys.typeAhead.front().code;
-    if (code == kKeyEsc || code == kEscCode) Serial().aborted = true;
+    if (code == kKeyEsc || code == kEscCode) Stop(SerialStop::kEscape);
   }
   FlushKeys();
 }
@@ -59,17 +78,23 @@ void StartLineOperation() {
 template <typename Ready>
 bool WaitForLine(SerialDevice& device, int channel, bool sending, Ready ready) {
   SerialState& s = Serial();
-  const long limit_ms = 10L * s.timeout_10ms[static_cast<std::size_t>(channel - 1)];
+  const long limit_ms = 10L * s.timeout_10ms[Index(channel)];
   long waited_ms = 0;
   for (;;) {
     if (s.aborted) return false;
     if (ready()) return true;
-    if (limit_ms != 0 && waited_ms >= limit_ms) {
-      s.aborted = true;
+    if (device.Gone()) {
+      // The device went away (an adapter pulled out, EIO): nothing will
+      // come through any more.
+      Stop(SerialStop::kLineLost);
       return false;
     }
-    if (EscapeAsked()) {
-      s.aborted = true;
+    if (limit_ms != 0 && waited_ms >= limit_ms) {
+      Stop(SerialStop::kTimeOut);
+      return false;
+    }
+    if (EscapeAsked(waited_ms >= kStandStill_ms)) {
+      Stop(SerialStop::kEscape);
       FlushKeys();
       return false;
     }
@@ -80,16 +105,37 @@ bool WaitForLine(SerialDevice& device, int channel, bool sending, Ready ready) {
 }
 
 void SendByte(SerialDevice& device, int channel, std::uint8_t byte) {
-  WaitForLine(device, channel, true, [&] { return device.TrySend(byte); });
+  if (WaitForLine(device, channel, true, [&] { return device.TrySend(byte); })) {
+    ++Serial().sentBytes[Index(channel)];
+  }
+}
+
+// The byte put back, else the device's next one; -1 for none now.
+int TakeWaitingByte(SerialDevice& device, int channel) {
+  int& back = Serial().putBack[Index(channel)];
+  if (back >= 0) {
+    const int byte = back;
+    back = -1;
+    return byte;
+  }
+  return device.TryReceive();
 }
 
 // The byte received, or 0 when aborted before or during the wait.
 int ReceiveByte(SerialDevice& device, int channel) {
   int byte = -1;
-  if (!WaitForLine(device, channel, false, [&] { return (byte = device.TryReceive()) >= 0; })) {
+  if (!WaitForLine(device, channel, false,
+                   [&] { return (byte = TakeWaitingByte(device, channel)) >= 0; })) {
     return 0;
   }
   return byte;
+}
+
+// A device whose channel could not be opened: the transfer stops at once.
+bool RefuseUnopened(int channel) {
+  if (Serial().opened[Index(channel)]) return false;
+  Stop(SerialStop::kLineLost);
+  return true;
 }
 
 }  // namespace
@@ -109,12 +155,15 @@ void AttachSerialDevice(int channel, std::unique_ptr<SerialDevice> device) {
 int OpenSerial(int channel, int speed, int dataBits, int parity, int stopBits, int timeoutMs) {
   SerialState& s = Serial();
   s.aborted = false;
+  s.stop = SerialStop::kNone;
   channel = machine::Low16(channel);
   speed = machine::Low16(speed);
   if (channel < 1 || channel > kSerialChannels) return kSerialNotReady;
   if (channel == 1 && !SpeedInTable(speed)) return kSerialNotReady;
   const auto timeout = static_cast<std::uint16_t>(timeoutMs);
-  s.timeout_10ms[static_cast<std::size_t>(channel - 1)] = timeout / 10;
+  s.timeout_10ms[Index(channel)] = timeout / 10;
+  s.sentBytes[Index(channel)] = 0;
+  s.opened[Index(channel)] = false;
   SerialDevice* device = DeviceOf(channel);
   if (device == nullptr) return kSerialNotReady;
   SerialLineSettings line;
@@ -123,8 +172,9 @@ int OpenSerial(int channel, int speed, int dataBits, int parity, int stopBits, i
   const int p = machine::Low16(parity);
   line.parity = p == 0 ? SerialParity::kNone : p == 1 ? SerialParity::kOdd : SerialParity::kEven;
   line.stopBits = machine::Low16(stopBits) == 1 ? 1 : 2;
-  if (!device->Configure(line) || !device->Ready()) return kSerialNotReady;
-  return kSerialReady;
+  if (!device->Configure(line)) return kSerialNotReady;
+  s.opened[Index(channel)] = true;
+  return device->Ready() ? kSerialReady : kSerialNotReady;
 }
 
 void SerialSendLine(int channel, std::string_view text) {
@@ -132,6 +182,7 @@ void SerialSendLine(int channel, std::string_view text) {
   if (device == nullptr) return;
   const auto n = static_cast<std::size_t>(TrimmedLength(text));
   StartLineOperation();
+  if (RefuseUnopened(channel)) return;
   for (std::size_t i = 0; i < n && !Serial().aborted; ++i) {
     const auto byte = static_cast<std::uint8_t>(text[i]);
     SendByte(*device, channel, byte == 0 ? ' ' : byte);
@@ -140,30 +191,51 @@ void SerialSendLine(int channel, std::string_view text) {
 }
 
 int SerialReadLine(int channel, std::span<char> buffer) {
+  return SerialReadLineEnd(channel, buffer).count;
+}
+
+SerialLineRead SerialReadLineEnd(int channel, std::span<char> buffer) {
   SerialDevice* device = DeviceOf(channel);
-  if (device == nullptr) return 0;
+  if (device == nullptr) return {};
   StartLineOperation();
   for (std::size_t i = 0; i < buffer.size(); ++i) {
-    const int byte = ReceiveByte(*device, channel);
+    const int byte = Serial().aborted || RefuseUnopened(channel) ? 0 : ReceiveByte(*device, channel);
     if (Serial().aborted) {
       // Every further byte reads as 0.
       for (std::size_t k = i; k < buffer.size(); ++k) buffer[k] = '\0';
-      return 0;
+      return {};
     }
-    if (byte == kCr || byte == kLf) return static_cast<int>(i);
+    if (byte == kCr || byte == kLf) return {static_cast<int>(i), byte};
     buffer[i] = static_cast<char>(byte);
   }
-  return 0;
+  return {};
+}
+
+int SerialTakeByte(int channel) {
+  SerialDevice* device = DeviceOf(channel);
+  if (device == nullptr || Serial().aborted || !Serial().opened[Index(channel)]) return -1;
+  return TakeWaitingByte(*device, channel);
+}
+
+void SerialPutBack(int channel, int byte) {
+  if (channel < 1 || channel > kSerialChannels || byte < 0) return;
+  Serial().putBack[Index(channel)] = byte & 0xFF;
+}
+
+void SerialDiscardInput(int channel) {
+  while (SerialTakeByte(channel) >= 0) {
+  }
 }
 
 bool SerialByteWaiting(int channel) {
   SerialDevice* device = DeviceOf(channel);
-  return device != nullptr && device->ByteWaiting();
+  if (device == nullptr) return false;
+  return Serial().putBack[Index(channel)] >= 0 || device->ByteWaiting();
 }
 
 void SerialAwaitByte(int channel, int ms) {
   SerialDevice* device = DeviceOf(channel);
-  if (device != nullptr && !device->ByteWaiting()) device->Await(false, ms);
+  if (device != nullptr && !SerialByteWaiting(channel)) device->Await(false, ms);
 }
 
 int ReadSerialStatusPort(int port) {
@@ -178,6 +250,13 @@ int ReadSerialStatusPort(int port) {
 }
 
 bool SerialAborted() { return Serial().aborted; }
+
+SerialStop SerialStopReason() { return Serial().stop; }
+
+long long SerialSentBytes(int channel) {
+  if (channel < 1 || channel > kSerialChannels) return 0;
+  return Serial().sentBytes[Index(channel)];
+}
 
 std::string ConfigureSerialChannel(int channel, const std::string& path, int speed, bool noCts) {
   const std::string name = "--com " + std::to_string(channel) + "=" + path;

@@ -4,7 +4,10 @@
 // Every byte waits at most the channel's time-out; ESC at the start of a line
 // operation, ESC while a byte waits, or an expired time-out set the aborted
 // flag, and from then on every transfer on every channel is skipped at once
-// until the next OpenSerial.
+// until the next OpenSerial. A line that stands still for a second counts as
+// the program waiting for the user: a key script goes on then (its {ESC}
+// stops the transfer, its end ends the run), and the window's close button
+// stops the transfer as ESC does.
 //
 // Where a channel leads is a SerialDevice (serial_device.h): a host tty
 // (--com N=DEVICE[:speed][:nocts]), a pseudo-terminal, or a device in memory
@@ -12,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,6 +37,14 @@ inline constexpr int kSerialStatusPort2 = 0xB3;
 inline constexpr int kSerialStatusPort3 = 0xBB;
 inline constexpr int kSerialByteWaitingBit = 2;
 
+// Why the aborted flag was set.
+enum class SerialStop : std::uint8_t {
+  kNone,
+  kEscape,    // ESC, or the window closed, during a transfer
+  kTimeOut,   // a byte waited longer than the channel's time-out
+  kLineLost,  // the device could not be opened, or went away
+};
+
 struct SerialState {
   std::array<std::unique_ptr<SerialDevice>, kSerialChannels> devices;  // none: not connected
   // Per-byte time-out of each channel in units of 10 ms; 0 = no limit.
@@ -40,6 +52,15 @@ struct SerialState {
   // Set by ESC or an expired time-out; shared by all channels. While set,
   // bytes to send are dropped and bytes to receive read as 0.
   bool aborted = false;
+  SerialStop stop = SerialStop::kNone;
+  // Bytes each channel's line took since its last OpenSerial.
+  std::array<long long, kSerialChannels> sentBytes{};
+  // Whether the last OpenSerial of each channel configured its device. A
+  // line that could not be opened takes no byte and gives none: a transfer
+  // on it ends at once (aborted) instead of waiting for ever.
+  std::array<bool, kSerialChannels> opened{};
+  // A byte taken from the line and put back (SerialPutBack); -1 for none.
+  std::array<int, kSerialChannels> putBack{-1, -1, -1};
 };
 
 SerialState& Serial();
@@ -82,6 +103,24 @@ void SerialSendLine(int channel, std::string_view text);
 // they were.
 int SerialReadLine(int channel, std::span<char> buffer);
 
+// SerialReadLine that also says how the line ended: CR (0x0D), LF (0x0A),
+// or 0 when it did not end (the buffer filled, a time-out, ESC).
+struct SerialLineRead {
+  int count = 0;
+  int end = 0;
+};
+SerialLineRead SerialReadLineEnd(int channel, std::span<char> buffer);
+
+// Without waiting: the next received byte, or -1 when none is there (or the
+// line is aborted).
+int SerialTakeByte(int channel);
+
+// Puts one byte taken with SerialTakeByte back: the next read gets it first.
+void SerialPutBack(int channel, int byte);
+
+// Drops every byte that has arrived on the channel and is waiting now.
+void SerialDiscardInput(int channel);
+
 // Without waiting: whether a received byte is waiting on the channel.
 bool SerialByteWaiting(int channel);
 
@@ -93,7 +132,11 @@ void SerialAwaitByte(int channel, int ms);
 // ReadPort gives it; 0 for any other port.
 int ReadSerialStatusPort(int port);
 
-// Whether the aborted flag is set.
+// Whether the aborted flag is set, and why.
 bool SerialAborted();
+SerialStop SerialStopReason();
+
+// The bytes the channel's line took since its last OpenSerial.
+long long SerialSentBytes(int channel);
 
 }  // namespace tonark

@@ -46,6 +46,9 @@ class SerialDevice {
   // device, virtual for one in memory); at least 1 when it returns without
   // the line being ready, so a waiting loop always comes to its end.
   virtual int Await(bool sending, int ms) = 0;
+  // Whether the device has gone away (an adapter pulled out, a line that
+  // reported an error): nothing will pass until it is configured again.
+  virtual bool Gone() { return false; }
 };
 
 // A serial device in memory on a clock of its own, for tests: bytes that
@@ -56,6 +59,9 @@ class MemorySerialDevice : public SerialDevice {
   bool configurable = true;  // false: Configure fails (a device that cannot be opened)
   bool ready = true;         // clear-to-send
   bool stalled = false;      // the transmitter takes no byte
+  // The line dies once the transmitter has taken this many bytes (EIO on a
+  // host device); -1 never.
+  long long diesAfterBytes = -1;
   int speed = 9600;          // bits per second when the program leaves the speed alone
   SerialLineSettings settings;  // as last configured
   int configures = 0;
@@ -92,8 +98,11 @@ class MemorySerialDevice : public SerialDevice {
     return true;
   }
   bool Ready() override { return ready; }
+  bool Gone() override {
+    return diesAfterBytes >= 0 && static_cast<long long>(sent.size()) >= diesAfterBytes;
+  }
   bool TrySend(std::uint8_t byte) override {
-    if (stalled || now_us < transmitterFree_us_) return false;
+    if (stalled || Gone() || now_us < transmitterFree_us_) return false;
     transmitterFree_us_ = now_us + CharacterTime_us();
     sent.push_back(static_cast<char>(byte));
     if (byte == '\r') {

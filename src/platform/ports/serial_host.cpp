@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,6 +19,9 @@ namespace tonark {
 namespace {
 
 constexpr std::size_t kReadChunk = 256;
+// The device numbers of the pseudo-terminals' slave side (Unix98 ptys).
+constexpr unsigned int kPtySlaveMajorFirst = 136;
+constexpr unsigned int kPtySlaveMajorLast = 143;
 
 struct SpeedCode {
   int speed;
@@ -72,12 +77,14 @@ class HostSerialDevice : public SerialDevice {
     if (!SetLineTermios(t, line, line.speed != 0 ? line.speed : options_.speed, options_.noCts)) {
       return false;
     }
-    if (::tcsetattr(fd_, TCSANOW, &t) != 0) {
+    if (::tcsetattr(fd_, TCSANOW, &t) != 0 && !(errno == EINVAL && PseudoTerminal())) {
       Close();
       return false;
     }
     return true;
   }
+
+  bool Gone() override { return fd_ < 0; }
 
   bool Ready() override {
     if (fd_ < 0) return false;
@@ -145,6 +152,17 @@ class HostSerialDevice : public SerialDevice {
   void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+  }
+
+  // A pseudo-terminal has no framing: it keeps 8 data bits and no parity
+  // whatever it is told, and once it holds the raw settings, a request that
+  // changes nothing else is refused with EINVAL. Bytes pass as they are, so
+  // the line is as good as configured.
+  bool PseudoTerminal() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+    const unsigned int kind = major(info.st_rdev);
+    return kind >= kPtySlaveMajorFirst && kind <= kPtySlaveMajorLast;
   }
 
   HostSerialOptions options_;
