@@ -315,7 +315,8 @@ TEST_F(Develop, ContrastIndexTargetsOfTheZoneSystem) {
              " and not d['targets'][1]['extrapolated']"
              " and not d['targets'][2]['reached'] and 'never reaches CI 2.000' in "
              "d['targets'][2]['reason']");
-  testing::ProgramRun ownText = DevelopSeries({"--targets", "soft=0.3,N=0.58,2.0"});
+  testing::ProgramRun ownText =
+      DevelopSeries({"--contrast", "CI", "--targets", "soft=0.3, N = 0.58, 2.0"});
   EXPECT_TRUE(Contains(ownText.out, "before the shortest measured time, 240 s: extrapolated"))
       << ownText.out;
   EXPECT_TRUE(Contains(ownText.out, "Time for CI 2.000: none; the law never reaches CI 2.000"))
