@@ -1,5 +1,5 @@
-// Drawing a whole sheet again, as the plotter replay will, and one line of
-// stroke text.
+// Drawing a whole sheet (DrawSheet, as the plotter output does), and one
+// line of stroke text.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +9,8 @@
 #include "plot/axes.h"
 #include "plot/curves.h"
 #include "plot/plot_menu.h"
+#include "plot/sheet.h"
+#include "plotdev/plot_device.h"
 #include "plotdev/plot_pen.h"
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
@@ -41,28 +43,22 @@ void FreshPlot() {
 }
 
 // A combined sheet with five curves in each of its three diagrams, drawn
-// from the axes state at once, with the legends.
+// at once on the screen, with the legends.
 void BM_RedrawCombinedSheetWithFiveCurves(benchmark::State& state) {
   FreshPlot();
   const auto films = Films();
-  SetAxesDrawn(0, 0, 0, 1);
-  float markerSize = 0.6f;
-  for (auto _ : state) {
-    ClearPlot();
-    RedrawExistingAxes(2.0f);
-    for (std::size_t k = 0; k < films.size(); ++k) {
-      const DataSet& d = films[k];
-      int pen = static_cast<int>(k) + 1;
-      int lineType = static_cast<int>(k) + 1;
-      PlotCombinedCurves(CurveData{d.exposures, d.densities, d.pointCount, d.parameters},
-                         DrawMode{0, 0}, pen, lineType, 2.0f, markerSize);
-      for (int kind = 1; kind <= 3; ++kind) {
-        const PlotFrame& f = Axes().Frame(kind);
-        DrawCurveLegend(lineType, 2.0f, pen, "FILM", f.xLeft + 3.0f,
-                        f.yTop - 2.0f * 1.28f * static_cast<float>(k + 1));
-      }
-    }
+  Sheet sheet;
+  sheet.sheetKind = kCombinedPlot;
+  sheet.characterSize = 2.0f;
+  MarkAxesOnly(sheet.axes, kCombinedPlot);
+  for (std::size_t k = 0; k < films.size(); ++k) {
+    DataSet d = films[k];
+    d.fileName.Assign("FILM.TNK");
+    const int n = static_cast<int>(k) + 1;
+    RegisterCurve(sheet, n, d, n, n, 2.0f, 0.6f);
   }
+  sheet.curveCount = static_cast<int>(films.size());
+  for (auto _ : state) DrawSheet(sheet, ScreenPlotDevice());
 }
 BENCHMARK(BM_RedrawCombinedSheetWithFiveCurves);
 

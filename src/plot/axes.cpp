@@ -2,6 +2,7 @@
 #include "plot/axes.h"
 
 #include <cmath>
+#include <functional>
 
 #include "format/sjis.h"
 #include "format/text.h"
@@ -9,9 +10,11 @@
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_coordinates.h"
+#include "plotdev/plot_device.h"
 #include "plotdev/plot_pen.h"
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
+#include "plot/sheet.h"
 #include "ui/screen_helpers.h"
 
 namespace tonark {
@@ -24,8 +27,6 @@ constexpr float kMinorTick = 0.75f;
 constexpr float kFrameTopCap = 93.0f;
 constexpr float kTitleOffset = 2.5f;          // character sizes outside the frame
 constexpr float kResidualYTitleOffset = 4.0f;  // room for numbers such as -0.05
-constexpr int kGridColour = 1;
-constexpr int kDottedStyle = 2;
 constexpr int kFrameBoxAndGrid = 2;
 constexpr int kNumbersOutside = 2;
 constexpr float kResidualLimit = 0.05f;
@@ -40,8 +41,6 @@ constexpr PlotFrame kResidualFrame{35, 125, 25, 69};
 constexpr PlotFrame kCombinedCharacteristicFrame{11, 68, 10, 0};
 constexpr PlotFrame kCombinedGradientFrame{83, 140, 51.4f, 97};
 constexpr PlotFrame kCombinedResidualFrame{83, 140, 10, 38.5f};
-
-AxesState state;
 
 std::string Title(std::string_view text) { return PadText(text, kTitleBytes); }
 
@@ -81,24 +80,16 @@ void VerticalLines(float from, float to, float step, float yBottom, float yTop) 
   }
 }
 
-// Grid lines in dotted blue, on the screen only; the pen's colour and line
-// style come back afterwards.
-template <typename Lines>
-void OnScreenGrid(Lines lines) {
-  if (GetPlotDevice() != kPlotScreen) return;
-  SetDrawColour(kGridColour);
-  SetLineStyle(kDottedStyle);
-  lines();
-  SetDrawColour(Plot().screenColour);
-  SetLineStyle(Plot().screenLineStyle);
-}
+// Grid lines as the device draws them (dotted blue on the screen, none on
+// paper).
+void Grid(const std::function<void()>& lines) { CurrentPlotDevice().Grid(lines); }
 
 // The dotted grid at the numbered ticks.
 void DrawScreenGrid(float xLeft, float xRight, float xNumberStep, float yBottom, float yTop,
                     float yNumberStep) {
   const float sx = xLeft > xRight ? -xNumberStep : xNumberStep;
   const float sy = yBottom > yTop ? -yNumberStep : yNumberStep;
-  OnScreenGrid([&] {
+  Grid([&] {
     HorizontalLines(yBottom, yTop, sy, xLeft, xRight);
     VerticalLines(xLeft, xRight, sx, yBottom, yTop);
   });
@@ -108,29 +99,83 @@ bool Cancelled(int answer) { return answer == kKeyEsc || answer == kAnswerNo; }
 
 // Keeping axes that are not on the sheet would draw a curve into a diagram
 // that is not there: that answer cancels instead.
-int KeptOnlyIfDrawn(int answer, int kind) {
-  return (answer == kAnswerNo && state.Drawn(kind) == 0) ? kKeyEsc : answer;
+int KeptOnlyIfDrawn(const AxesState& axes, int answer, int kind) {
+  return (answer == kAnswerNo && axes.Drawn(kind) == 0) ? kKeyEsc : answer;
 }
 
 // The dialogue of an interactive characteristic or gradient plot: the range,
 // then an empty sheet with the default frame.
-int AskForNewAxes(int kind, PlotFrame& frame, AxisRange& range, const PlotFrame& defaultFrame) {
-  const int asked = state.Drawn(kind) == 1 ? kAnswerYes : kAnswerNone;
+int AskForNewAxes(AxesState& axes, int kind, const PlotFrame& defaultFrame) {
+  const int asked = axes.Drawn(kind) == 1 ? kAnswerYes : kAnswerNone;
   DrawMenuPanel(10, 16, 0);
-  const int answer = KeptOnlyIfDrawn(EditAxisRanges(range, asked), kind);
+  const int answer = KeptOnlyIfDrawn(axes, EditAxisRanges(axes.Range(kind), asked), kind);
   if (Cancelled(answer)) return answer;
   ClearPlot();
-  frame = defaultFrame;
+  axes.Frame(kind) = defaultFrame;
+  return answer;
+}
+
+// The residual axes' question, when such axes are on the sheet; then an
+// empty sheet with the default frame.
+int AskForResidualAxes(AxesState& axes) {
+  if (axes.Drawn(kResidualPlot) == 1) {
+    DrawMenuPanel(10, 16, 0);
+    DrawMenuPanel(16, 16, 7);
+    PutText(16, kPanelFirstColumn, TONARK_SJIS(" 新規作成"), kWhite, 0);
+    const int yesNo = AskYesNo(16, 72, kAnswerYes);
+    if (yesNo == kKeyEsc) return kKeyEsc;
+    if (yesNo == 'N' || yesNo == 'n') return kAnswerNo;
+  }
+  axes.Frame(kResidualPlot) = kResidualFrame;
+  ClearPlot();
+  return kKeyRet;
+}
+
+// The combined sheet's two range dialogues, named on the message row.
+int AskForCombinedAxes(AxesState& axes) {
+  const std::string blanks(20, ' ');
+  int answer = axes.Drawn(kCombinedPlot) == 1 ? kAnswerYes : kAnswerNone;
+  PutText(kMessageRow, 61, TONARK_SJIS("特性曲線の座標軸入力"), kWhite, 0);
+  answer = KeptOnlyIfDrawn(axes, EditAxisRanges(axes.Range(kCharacteristicPlot), answer),
+                           kCombinedPlot);
+  PutText(kMessageRow, 61, blanks, kWhite, 0);
+  if (Cancelled(answer)) return answer;
+  // Entered with the RET of the first dialogue: it opens with the question.
+  PutText(kMessageRow, 61, TONARK_SJIS("階調曲線の座標軸入力"), kWhite, 0);
+  answer = KeptOnlyIfDrawn(axes, EditAxisRanges(axes.Range(kGradientPlot), answer),
+                           kCombinedPlot);
+  PutText(kMessageRow, 61, blanks, kWhite, 0);
+  if (Cancelled(answer)) return answer;
+  ClearPlot();
   return answer;
 }
 
 }  // namespace
 
-AxesState& Axes() { return state; }
-void ResetAxesState() { state = AxesState{}; }
+AxesState& Axes() { return CurrentSheet().axes; }
+void ResetAxesState() { CurrentSheet().axes = AxesState{}; }
 
 void SetAxesDrawn(int characteristic, int gradient, int residual, int combined) {
-  state.axesDrawn = {characteristic, gradient, residual, combined};
+  Axes().axesDrawn = {characteristic, gradient, residual, combined};
+}
+
+int FirstAxesKind(const AxesState& axes) {
+  for (int kind = kCharacteristicPlot; kind <= kCombinedPlot; ++kind) {
+    if (axes.Drawn(kind) == 1) return kind;
+  }
+  return 0;
+}
+
+void MarkAxesOnly(AxesState& axes, int kind) {
+  axes.axesDrawn = {kind == kCharacteristicPlot, kind == kGradientPlot, kind == kResidualPlot,
+                    kind == kCombinedPlot};
+}
+
+void RestoreAxes(const AxesState& axes, int kind) {
+  const PlotFrame& f = axes.frames[static_cast<std::size_t>(kind - 1)];
+  const AxisRange& r = axes.ranges[static_cast<std::size_t>(kind - 1)];
+  SetPlotArea(f.xLeft, f.xRight, f.yBottom, f.yTop);
+  SetPlotWindow(r.xLeft, r.xRight, r.yBottom, r.yTop);
 }
 
 void DrawAxisPair(float xLeft, float xRight, float xStep, int xPerNumber, float yBottom,
@@ -154,12 +199,7 @@ void DrawAxisPair(float xLeft, float xRight, float xStep, int xPerNumber, float 
   PenUp();
 }
 
-int DrawCharacteristicAxes(PlotFrame& frame, AxisRange& range, float cs, int mode) {
-  int answer = kKeyRet;
-  if (mode != 0) {
-    answer = AskForNewAxes(kCharacteristicPlot, frame, range, kCharacteristicFrame);
-    if (Cancelled(answer)) return answer;
-  }
+void DrawCharacteristicAxes(PlotFrame& frame, const AxisRange& range, float cs) {
   ApplyHeightRule(frame, range);
   SelectPen(1);
   SelectLineType(1);
@@ -168,15 +208,9 @@ int DrawCharacteristicAxes(PlotFrame& frame, AxisRange& range, float cs, int mod
                kFrameBoxAndGrid);
   DrawXTitle(-kTitleOffset * cs, Title("LOG RELATIVE EXPOSURE"));
   DrawYTitle(-kTitleOffset * cs, Title("PHOTOGRAPHIC DENSITY"));
-  return answer;
 }
 
-int DrawGradientAxes(PlotFrame& frame, AxisRange& range, float cs, int mode) {
-  int answer = kKeyRet;
-  if (mode != 0) {
-    answer = AskForNewAxes(kGradientPlot, frame, range, kGradientFrame);
-    if (Cancelled(answer)) return answer;
-  }
+void DrawGradientAxes(const PlotFrame& frame, const AxisRange& range, float cs) {
   SelectPen(1);
   SelectLineType(1);
   SetFrameArea(frame);
@@ -184,7 +218,6 @@ int DrawGradientAxes(PlotFrame& frame, AxisRange& range, float cs, int mode) {
                kFrameBoxAndGrid);
   DrawXTitle(-kTitleOffset * cs, Title("PHOTOGRAPHIC DENSITY"));
   DrawYTitle(-kTitleOffset * cs, Title("GRADIENT"));
-  return answer;
 }
 
 namespace {
@@ -199,28 +232,16 @@ float ResidualTickStep(int pointCount) {
 
 }  // namespace
 
-int DrawResidualAxes(PlotFrame& frame, AxisRange& range, int pointCount, float cs, int mode) {
-  int answer = kKeyRet;
-  if (mode != 0) {
-    if (state.Drawn(kResidualPlot) == 1) {
-      DrawMenuPanel(10, 16, 0);
-      DrawMenuPanel(16, 16, 7);
-      PutText(16, kPanelFirstColumn, TONARK_SJIS(" 新規作成"), kWhite, 0);
-      const int yesNo = AskYesNo(16, 72, kAnswerYes);
-      if (yesNo == kKeyEsc) return kKeyEsc;
-      if (yesNo == 'N' || yesNo == 'n') return kAnswerNo;
-    }
-    answer = kKeyRet;
-    frame = kResidualFrame;
-    ClearPlot();
-  }
+void DrawResidualAxes(AxesState& axes, int pointCount, float cs) {
+  const PlotFrame& frame = axes.Frame(kResidualPlot);
+  AxisRange& range = axes.Range(kResidualPlot);
   range = AxisRange{0.0f, static_cast<float>(pointCount + 1), -kResidualLimit, kResidualLimit};
-  state.residualPointCount = pointCount;
+  axes.residualPointCount = pointCount;
   const float step = ResidualTickStep(pointCount);
   SetFrameArea(frame);
   SetPlotWindow(range.xLeft, range.xRight, range.yBottom, range.yTop);
   // The fine grid: a line every 0.01.
-  OnScreenGrid([&] {
+  Grid([&] {
     HorizontalLines(range.yBottom, range.yTop, kResidualFineStep, range.xLeft, range.xRight);
   });
   SelectPen(1);
@@ -231,49 +252,59 @@ int DrawResidualAxes(PlotFrame& frame, AxisRange& range, int pointCount, float c
   PlotDraw(range.xRight, 0.0f);
   DrawXTitle(-kTitleOffset * cs, Title("DATA NUMBER"));
   DrawYTitle(-kResidualYTitleOffset * cs, Title("RESIDUAL"));
-  return answer;
 }
 
-int DrawCombinedAxes(int pointCount, float cs, int mode) {
-  int answer = kKeyRet;
-  if (mode != 0) {
-    const std::string blanks(20, ' ');
-    answer = state.Drawn(kCombinedPlot) == 1 ? kAnswerYes : kAnswerNone;
-    PutText(kMessageRow, 61, TONARK_SJIS("特性曲線の座標軸入力"), kWhite, 0);
-    answer = KeptOnlyIfDrawn(EditAxisRanges(state.Range(kCharacteristicPlot), answer),
-                             kCombinedPlot);
-    PutText(kMessageRow, 61, blanks, kWhite, 0);
-    if (Cancelled(answer)) return answer;
-    // Entered with the RET of the first dialogue: it opens with the question.
-    PutText(kMessageRow, 61, TONARK_SJIS("階調曲線の座標軸入力"), kWhite, 0);
-    answer = KeptOnlyIfDrawn(EditAxisRanges(state.Range(kGradientPlot), answer), kCombinedPlot);
-    PutText(kMessageRow, 61, blanks, kWhite, 0);
-    if (Cancelled(answer)) return answer;
-    ClearPlot();
-  }
-  state.Frame(kCharacteristicPlot) = kCombinedCharacteristicFrame;
-  state.Frame(kGradientPlot) = kCombinedGradientFrame;
-  state.Frame(kResidualPlot) = kCombinedResidualFrame;
-  DrawCharacteristicAxes(state.Frame(kCharacteristicPlot), state.Range(kCharacteristicPlot), cs, 0);
-  DrawGradientAxes(state.Frame(kGradientPlot), state.Range(kGradientPlot), cs, 0);
-  DrawResidualAxes(state.Frame(kResidualPlot), state.Range(kResidualPlot), pointCount, cs, 0);
-  return answer;
+void DrawCombinedAxes(AxesState& axes, int pointCount, float cs) {
+  axes.Frame(kCharacteristicPlot) = kCombinedCharacteristicFrame;
+  axes.Frame(kGradientPlot) = kCombinedGradientFrame;
+  axes.Frame(kResidualPlot) = kCombinedResidualFrame;
+  DrawCharacteristicAxes(axes.Frame(kCharacteristicPlot), axes.Range(kCharacteristicPlot), cs);
+  DrawGradientAxes(axes.Frame(kGradientPlot), axes.Range(kGradientPlot), cs);
+  DrawResidualAxes(axes, pointCount, cs);
 }
 
-void RedrawExistingAxes(float cs) {
-  if (state.Drawn(kCharacteristicPlot) == 1) {
-    DrawCharacteristicAxes(state.Frame(kCharacteristicPlot), state.Range(kCharacteristicPlot), cs,
-                           0);
+void DrawAxesOfKind(AxesState& axes, int kind, int pointCount, float cs) {
+  switch (kind) {
+    case kCharacteristicPlot:
+      DrawCharacteristicAxes(axes.Frame(kind), axes.Range(kind), cs);
+      break;
+    case kGradientPlot:
+      DrawGradientAxes(axes.Frame(kind), axes.Range(kind), cs);
+      break;
+    case kResidualPlot:
+      DrawResidualAxes(axes, pointCount, cs);
+      break;
+    default:
+      DrawCombinedAxes(axes, pointCount, cs);
+      break;
   }
-  if (state.Drawn(kGradientPlot) == 1) {
-    DrawGradientAxes(state.Frame(kGradientPlot), state.Range(kGradientPlot), cs, 0);
+}
+
+void DrawAxesOnSheet(AxesState& axes, float cs) {
+  for (int kind = kCharacteristicPlot; kind <= kCombinedPlot; ++kind) {
+    if (axes.Drawn(kind) == 1) DrawAxesOfKind(axes, kind, axes.residualPointCount, cs);
   }
-  if (state.Drawn(kResidualPlot) == 1) {
-    DrawResidualAxes(state.Frame(kResidualPlot), state.Range(kResidualPlot),
-                     state.residualPointCount, cs, 0);
-  }
-  if (state.Drawn(kCombinedPlot) == 1) DrawCombinedAxes(state.residualPointCount, cs, 0);
   SelectPen(0);
+}
+
+int AskForAxes(AxesState& axes, int kind) {
+  switch (kind) {
+    case kCharacteristicPlot: return AskForNewAxes(axes, kind, kCharacteristicFrame);
+    case kGradientPlot: return AskForNewAxes(axes, kind, kGradientFrame);
+    case kResidualPlot: return AskForResidualAxes(axes);
+    default: return AskForCombinedAxes(axes);
+  }
+}
+
+int ChooseAxes(AxesState& axes, int kind, int pointCount, float cs) {
+  const int answer = AskForAxes(axes, kind);
+  if (answer == kKeyRet) {
+    DrawAxesOfKind(axes, kind, pointCount, cs);
+    MarkAxesOnly(axes, kind);
+  } else if (answer == kAnswerNo && kind != kCombinedPlot) {
+    RestoreAxes(axes, kind);
+  }
+  return answer;
 }
 
 }  // namespace tonark

@@ -59,23 +59,48 @@ struct AxesState {
   PlotFrame& Frame(int kind) { return frames[static_cast<std::size_t>(kind - 1)]; }
   int Drawn(int kind) const { return axesDrawn[static_cast<std::size_t>(kind - 1)]; }
 };
+// The axes of the plot menu's sheet (plot/sheet.h).
 AxesState& Axes();
 void ResetAxesState();
 
 void SetAxesDrawn(int characteristic, int gradient, int residual, int combined);
+// The first kind of axes on the sheet (characteristic, gradient, residual,
+// combined); 0 for none.
+int FirstAxesKind(const AxesState& axes);
 
-// mode 0: drawn at once with the given frame and range; otherwise the range
-// dialogue (or the new-axes question) first and a default frame. cs is the
-// character size. Each returns RET, 'N' or ESC, and leaves the diagram's plot
-// area and window set, pen 1 and line type 1, in user coordinates.
-int DrawCharacteristicAxes(PlotFrame& frame, AxisRange& range, float cs, int mode);
-int DrawGradientAxes(PlotFrame& frame, AxisRange& range, float cs, int mode);
-// The range follows from the point count every time.
-int DrawResidualAxes(PlotFrame& frame, AxisRange& range, int pointCount, float cs, int mode);
-// The three diagrams on one sheet, from the frames and ranges of Axes().
-int DrawCombinedAxes(int pointCount, float cs, int mode);
-// Draws again, at once, the axes of every kind on the sheet; then pen 0.
-void RedrawExistingAxes(float cs);
+// The drawing of each kind of axes, at once, with the given frame and range:
+// cs is the character size. Each leaves the diagram's plot area and window
+// set, pen 1 and line type 1, in user coordinates. The characteristic frame
+// gets its height from the range (one data unit as long on both axes, the
+// top capped).
+void DrawCharacteristicAxes(PlotFrame& frame, const AxisRange& range, float cs);
+void DrawGradientAxes(const PlotFrame& frame, const AxisRange& range, float cs);
+// The range follows from the point count, which the axes state keeps.
+void DrawResidualAxes(AxesState& axes, int pointCount, float cs);
+// The three diagrams on one sheet, in the combined sheet's frames.
+void DrawCombinedAxes(AxesState& axes, int pointCount, float cs);
+// The axes of kind 1..4 (pointCount: for the residual axes).
+void DrawAxesOfKind(AxesState& axes, int kind, int pointCount, float cs);
+// Every kind of axes the state marks as on the sheet (the residual axes for
+// its point count); then pen 0.
+void DrawAxesOnSheet(AxesState& axes, float cs);
+// The plot area and window of the axes of a kind already on the sheet.
+void RestoreAxes(const AxesState& axes, int kind);
+// Marks the axes of one kind (1..4) as the only ones on the sheet.
+void MarkAxesOnly(AxesState& axes, int kind);
+
+// The dialogue before new axes of kind 1..4: the range dialogue (or, with
+// such axes on the sheet, the new-axes question first); the residual axes
+// only ask that question; the combined sheet asks for the characteristic
+// and then the gradient range. Returns RET (new axes wanted: the plot is
+// cleared and the frames are the new axes' defaults), 'N' (the axes on the
+// sheet are kept) or ESC (cancelled).
+int AskForAxes(AxesState& axes, int kind);
+// The axes step of the plot menu: the dialogue, then on RET the new axes
+// drawn (pointCount for the residual axes) and marked as the only ones, on
+// 'N' the kept axes' plot area and window set. Returns the dialogue's
+// answer.
+int ChooseAxes(AxesState& axes, int kind, int pointCount, float cs);
 
 // The range dialogue in the side panel; answer as given to an axis routine.
 // The range changes only when the dialogue ends with RET. Equal limits are

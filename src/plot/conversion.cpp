@@ -172,7 +172,7 @@ int ShowConversionGraph(const ModelParameters& parameters, float characterSize,
     SetDrawColour(Plot().screenColour);
   }
   const AxisRange& r = state.range;
-  DrawCharacteristicAxes(state.frame, state.range, characterSize, 0);
+  DrawCharacteristicAxes(state.frame, state.range, characterSize);
   DrawModelCurve(parameters, r);
   // The data file's name in the top-left corner inside the frame.
   PlotMove(r.xLeft + 0.2f, r.yTop - 0.2f);

@@ -29,37 +29,8 @@ int Count(const CurveData& data) {
   return n < 0 ? 0 : n;
 }
 
-// The plot area and window of the axes of a kind already on the sheet.
-void RestoreAxes(int kind) {
-  const PlotFrame& f = Axes().Frame(kind);
-  const AxisRange& r = Axes().Range(kind);
-  SetPlotArea(f.xLeft, f.xRight, f.yBottom, f.yTop);
-  SetPlotWindow(r.xLeft, r.xRight, r.yBottom, r.yTop);
-}
+}  // namespace
 
-int DrawAxesOfKind(int kind, int pointCount, float cs, int mode) {
-  AxesState& axes = Axes();
-  switch (kind) {
-    case kCharacteristicPlot:
-      return DrawCharacteristicAxes(axes.Frame(kind), axes.Range(kind), cs, mode);
-    case kGradientPlot:
-      return DrawGradientAxes(axes.Frame(kind), axes.Range(kind), cs, mode);
-    default:
-      return DrawResidualAxes(axes.Frame(kind), axes.Range(kind), pointCount, cs, mode);
-  }
-}
-
-int AxesPointCount(const DrawMode& mode, int pointCount) {
-  return mode.residualPoints > 0 ? mode.residualPoints : pointCount;
-}
-
-void MarkOnly(int kind) {
-  SetAxesDrawn(kind == kCharacteristicPlot, kind == kGradientPlot, kind == kResidualPlot,
-               kind == kCombinedPlot);
-}
-
-// Pen, then line type; ESC at the line type goes back to the pen. False when
-// the pen choice was cancelled (pen is then the ESC key code).
 bool ChoosePenAndLineType(int& pen, int& lineType) {
   DrawMenuPanel(10, 16, 0);
   for (;;) {
@@ -73,33 +44,9 @@ bool ChoosePenAndLineType(int& pen, int& lineType) {
   }
 }
 
-// The axes of a single-kind plot, then the pen and line type. Returns the
-// axes answer; pen is ESC when the pen choice was cancelled.
-int AxesPrologue(int kind, int pointCount, const DrawMode& mode, int& pen, int& lineType,
-                 float cs) {
-  int answer = kAnswerNone;
-  if (mode.axes == 1) {
-    answer = DrawAxesOfKind(kind, pointCount, cs, 1);
-    if (answer == kKeyEsc) return answer;
-    if (answer == kKeyRet) MarkOnly(kind);
-    if (answer == kAnswerNo) RestoreAxes(kind);
-  } else if (mode.axes == 2) {
-    answer = DrawAxesOfKind(kind, AxesPointCount(mode, pointCount), cs, 0);
-    Axes().axesDrawn[static_cast<std::size_t>(kind - 1)] = 1;
-  } else {
-    RestoreAxes(kind);
-  }
-  if (mode.ask == 1) ChoosePenAndLineType(pen, lineType);
-  return answer;
-}
-
-bool Stop(int answer, int pen) { return answer == kKeyEsc || pen == kKeyEsc; }
-
-}  // namespace
-
-SampleInterval CurveInterval(const CurveData& data) {
+SampleInterval CurveInterval(const CurveData& data, const AxisRange& characteristicRange) {
   if (!HasMeasurements(data)) {
-    const AxisRange& r = Axes().Range(kCharacteristicPlot);
+    const AxisRange& r = characteristicRange;
     return {r.xLeft + kIntervalMargin, r.xRight - kIntervalMargin};
   }
   const int last = Count(data) - 1;
@@ -108,9 +55,10 @@ SampleInterval CurveInterval(const CurveData& data) {
               kIntervalMargin};
 }
 
-CurveSamples SampleModelCurve(const CurveData& data, ModelCurve curve) {
+CurveSamples SampleModelCurve(const CurveData& data, ModelCurve curve,
+                              const AxisRange& characteristicRange) {
   CurveSamples samples;
-  const SampleInterval interval = CurveInterval(data);
+  const SampleInterval interval = CurveInterval(data, characteristicRange);
   const float step = (interval.to - interval.from) / static_cast<float>(kCurveSamples - 1);
   for (std::size_t i = 0; i < kCurveSamples; ++i) {
     const float x = static_cast<float>(i) * step + interval.from;
@@ -127,11 +75,8 @@ CurveSamples SampleModelCurve(const CurveData& data, ModelCurve curve) {
   return samples;
 }
 
-int PlotCharacteristicCurve(const CurveData& data, const DrawMode& mode, int& pen, int& lineType,
-                            float characterSize, float& markerSize) {
-  const int answer =
-      AxesPrologue(kCharacteristicPlot, data.pointCount, mode, pen, lineType, characterSize);
-  if (Stop(answer, pen)) return answer;
+void DrawCharacteristicCurve(const CurveData& data, const AxisRange& characteristicRange, int pen,
+                             int lineType, float markerSize) {
   const bool measured = HasMeasurements(data);
   const int n = Count(data);
   std::array<double, kMaxPairs> logExposure{};
@@ -149,31 +94,23 @@ int PlotCharacteristicCurve(const CurveData& data, const DrawMode& mode, int& pe
   if (!ParametersComputed(data)) {
     // Only the measured points.
     markers();
-    return answer;
+    return;
   }
-  const CurveSamples samples = SampleModelCurve(data, ModelCurve::Characteristic);
+  const CurveSamples samples =
+      SampleModelCurve(data, ModelCurve::Characteristic, characteristicRange);
   markers();
   PlotPolyline(samples.x, samples.y, kCurveSamples, pen, lineType);
-  return answer;
 }
 
-int PlotGradientCurve(const CurveData& data, const DrawMode& mode, int& pen, int& lineType,
-                      float characterSize) {
-  const int answer =
-      AxesPrologue(kGradientPlot, data.pointCount, mode, pen, lineType, characterSize);
-  if (Stop(answer, pen)) return answer;
-  if (!ParametersComputed(data)) return answer;
-  const CurveSamples samples = SampleModelCurve(data, ModelCurve::Gradient);
+void DrawGradientCurve(const CurveData& data, const AxisRange& characteristicRange, int pen,
+                       int lineType) {
+  if (!ParametersComputed(data)) return;
+  const CurveSamples samples = SampleModelCurve(data, ModelCurve::Gradient, characteristicRange);
   PlotPolyline(samples.x, samples.y, kCurveSamples, pen, lineType);
-  return answer;
 }
 
-int PlotResidualCurve(const CurveData& data, const DrawMode& mode, int& pen, int& lineType,
-                      float characterSize) {
-  const int answer =
-      AxesPrologue(kResidualPlot, data.pointCount, mode, pen, lineType, characterSize);
-  if (Stop(answer, pen)) return answer;
-  if (!ParametersComputed(data) || !HasMeasurements(data)) return answer;
+void DrawResidualCurve(const CurveData& data, int pen, int lineType) {
+  if (!ParametersComputed(data) || !HasMeasurements(data)) return;
   const int n = Count(data);
   std::array<double, kMaxPairs> number{};
   std::array<double, kMaxPairs> residual{};
@@ -190,26 +127,28 @@ int PlotResidualCurve(const CurveData& data, const DrawMode& mode, int& pen, int
   }
   PlotMarkers(number, residual, n, kResidualMarkerSize, pen, 0);
   PlotPolyline(curveX, curveY, n, pen, lineType);
-  return answer;
 }
 
-int PlotCombinedCurves(const CurveData& data, const DrawMode& mode, int& pen, int& lineType,
-                       float characterSize, float& markerSize) {
-  int answer = kAnswerNone;
-  if (mode.axes == 1) {
-    answer = DrawCombinedAxes(data.pointCount, characterSize, 1);
-    if (answer == kKeyEsc) return answer;
-    if (answer == kKeyRet) SetAxesDrawn(0, 0, 0, 1);
-  } else if (mode.axes == 2) {
-    answer = DrawCombinedAxes(AxesPointCount(mode, data.pointCount), characterSize, 0);
-    SetAxesDrawn(0, 0, 0, 1);
+void DrawCombinedCurves(const CurveData& data, const AxesState& axes, int pen, int lineType,
+                        float markerSize) {
+  const AxisRange& range = axes.ranges[kCharacteristicPlot - 1];
+  RestoreAxes(axes, kCharacteristicPlot);
+  DrawCharacteristicCurve(data, range, pen, lineType, markerSize);
+  RestoreAxes(axes, kGradientPlot);
+  DrawGradientCurve(data, range, pen, lineType);
+  RestoreAxes(axes, kResidualPlot);
+  DrawResidualCurve(data, pen, lineType);
+}
+
+void DrawCurveOfKind(int kind, const CurveData& data, const AxesState& axes, int pen,
+                     int lineType, float markerSize) {
+  const AxisRange& range = axes.ranges[kCharacteristicPlot - 1];
+  switch (kind) {
+    case kCharacteristicPlot: DrawCharacteristicCurve(data, range, pen, lineType, markerSize); break;
+    case kGradientPlot: DrawGradientCurve(data, range, pen, lineType); break;
+    case kResidualPlot: DrawResidualCurve(data, pen, lineType); break;
+    default: DrawCombinedCurves(data, axes, pen, lineType, markerSize); break;
   }
-  if (mode.ask == 1 && !ChoosePenAndLineType(pen, lineType)) return answer;
-  const DrawMode onSheet{0, 0};
-  PlotCharacteristicCurve(data, onSheet, pen, lineType, characterSize, markerSize);
-  PlotGradientCurve(data, onSheet, pen, lineType, characterSize);
-  PlotResidualCurve(data, onSheet, pen, lineType, characterSize);
-  return answer;
 }
 
 }  // namespace tonark

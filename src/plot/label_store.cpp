@@ -1,5 +1,5 @@
-// The label store of the sheet: entries in the order they were made, the
-// number each dialogue made, and the replay position of the plotter output.
+// The label store of the sheet: entries in the order they were made and the
+// number each dialogue made.
 #include "plot/labels.h"
 
 #include <algorithm>
@@ -42,20 +42,13 @@ void EndLabelDialogue(LabelStore& store, int dialogueEntries) {
   store.dialogueEntryCounts[static_cast<std::size_t>(store.dialogueCount - 1)] = dialogueEntries;
 }
 
-ReplayRange NextReplayRange(LabelStore& store) {
-  ReplayRange range;
-  if (store.dialogueCount < 1) return range;
-  // A replay that asks for more dialogues than the sheet had starts over.
-  if (store.replayDialogue < 0 || store.replayDialogue >= store.dialogueCount) {
-    store.replayDialogue = 0;
-  }
-  ++store.replayDialogue;
-  if (store.replayDialogue == 1) store.replayFirst = 1;
-  range.first = store.replayFirst;
-  range.last = std::min(range.first + DialogueCountAt(store, store.replayDialogue) - 1,
-                        store.entryCount);
-  store.replayFirst = range.last + 1;
-  if (store.replayDialogue == store.dialogueCount) store.replayDialogue = 0;
+LabelRange DialogueEntries(const LabelStore& store, int dialogue) {
+  LabelRange range;
+  if (dialogue < 1 || dialogue > store.dialogueCount) return range;
+  int first = 1;
+  for (int d = 1; d < dialogue; ++d) first += DialogueCountAt(store, d);
+  range.first = first;
+  range.last = std::min(first + DialogueCountAt(store, dialogue) - 1, store.entryCount);
   return range;
 }
 
@@ -67,30 +60,36 @@ void DrawLabelEntry(const LabelEntry& e) {
   }
 }
 
-void ReplayLabels(LabelStore& store) {
-  const ReplayRange range = NextReplayRange(store);
-  for (int i = std::max(range.first, 1); i <= range.last; ++i) {
-    DrawLabelEntry(store.entries[static_cast<std::size_t>(i - 1)]);
-  }
-}
+namespace {
 
-void EditPlotLabels(int first) {
-  const int device = GetPlotDevice();
+// Labels may lie anywhere on the drawing surface, not only in the frame:
+// `draw` runs in normalised units, clipped to the paper.
+template <typename Draw>
+void OnWholeSurface(Draw draw) {
   const int mode = GetCoordinateMode();
   UseNormalisedCoordinates();
-  // Labels may lie anywhere on the drawing surface, not only in the frame.
   ClipToPaper();
-  LabelStore& store = state.store;
-  if (first == 0 && device == kPlotScreen) {
-    StartLabelSheet(store);
-    LabelDialog(store, state.settings);
-  } else if (first == 1 && device == kPlotScreen) {
-    LabelDialog(store, state.settings);
-  } else if (first == 2 && store.entryCount >= 1) {
-    ReplayLabels(store);
-  }
+  draw();
   ClipToPlotArea();
   if (mode == kUserWindow) UseUserCoordinates();
+}
+
+}  // namespace
+
+void DrawDialogueLabels(const LabelStore& store, int dialogue) {
+  OnWholeSurface([&] {
+    const LabelRange range = DialogueEntries(store, dialogue);
+    for (int i = std::max(range.first, 1); i <= range.last; ++i) {
+      DrawLabelEntry(store.entries[static_cast<std::size_t>(i - 1)]);
+    }
+  });
+}
+
+void EditPlotLabels(LabelStore& store, LabelSheet sheet) {
+  OnWholeSurface([&] {
+    if (sheet == LabelSheet::kNew) StartLabelSheet(store);
+    LabelDialog(store, state.settings);
+  });
 }
 
 }  // namespace tonark

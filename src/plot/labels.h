@@ -2,8 +2,8 @@
 // the user may write texts and draw arrows with a text at their tail, each
 // placed with the crosshair. Every entry is drawn at once and kept in the
 // label store of the sheet, with the number of entries each dialogue made,
-// so that the plotter output can draw the same entries again, each
-// dialogue's entries after the curve that dialogue followed.
+// so that the sheet can be drawn again (plot/sheet.h), each dialogue's
+// entries after the curve that dialogue followed.
 #pragma once
 
 #include <array>
@@ -39,8 +39,6 @@ struct LabelStore {
   int entryCount = 0;
   int dialogueCount = 0;
   std::array<int, kMaxLabelDialogues> dialogueEntryCounts{};
-  int replayDialogue = 0;  // dialogue whose entries were replayed last; 0 = none
-  int replayFirst = 0;     // first entry of the next dialogue to replay (1-based)
   std::array<LabelEntry, kMaxLabelEntries> entries{};
 };
 
@@ -53,18 +51,17 @@ struct LabelDialogueSettings {
   int textPen = 1;
 };
 
+// The label store itself is part of the sheet (plot/sheet.h).
 struct LabelState {
-  LabelStore store;
   LabelDialogueSettings settings;
 };
 LabelState& Labels();
 void ResetLabelState();
 
-// first 0: a new sheet (the store emptied), then the dialogue; 1: the
-// dialogue on the current sheet; 2: the entries of the next dialogue drawn
-// again (plotter output: called once after each curve of the replayed
-// sheet). The dialogue runs only while the plot device is the screen.
-void EditPlotLabels(int first);
+// The label dialogue after a curve: on a new sheet (the store emptied
+// first) or on the sheet as it is.
+enum class LabelSheet { kNew, kSame };
+void EditPlotLabels(LabelStore& store, LabelSheet sheet);
 
 // The store's bookkeeping, on its own so that it can be checked without a
 // screen.
@@ -75,17 +72,17 @@ void StartLabelSheet(LabelStore& store);
 bool StoreLabelEntry(LabelStore& store, const LabelEntry& entry, int& dialogueEntries);
 // Records the running dialogue's entry count as the next dialogue's.
 void EndLabelDialogue(LabelStore& store, int dialogueEntries);
-// The entries (1-based, first..last) that the next replay draws, and moves
-// the replay position on; after the last dialogue it starts again with the
-// first. first > last when that dialogue made no entry.
-struct ReplayRange {
+// The entries (1-based, first..last) that dialogue d (1-based) made; first
+// > last when it made none or there is no such dialogue.
+struct LabelRange {
   int first = 1;
   int last = 0;
 };
-ReplayRange NextReplayRange(LabelStore& store);
-// Draws the entries of the next dialogue with the plot layer's current
-// device (PlotLabel, PlotArrow).
-void ReplayLabels(LabelStore& store);
+LabelRange DialogueEntries(const LabelStore& store, int dialogue);
+// Draws the entries of dialogue d (PlotLabel, PlotArrow) anywhere on the
+// drawing surface, in normalised units; clipping to the plot area and the
+// coordinate mode come back afterwards.
+void DrawDialogueLabels(const LabelStore& store, int dialogue);
 // Draws one stored entry.
 void DrawLabelEntry(const LabelEntry& entry);
 

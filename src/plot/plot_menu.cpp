@@ -1,5 +1,4 @@
 #include "plot/plot_menu.h"
-#include "plotdev/plotter_form.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +21,7 @@
 #include "plotdev/plot_setup.h"
 #include "plotdev/plot_state.h"
 #include "plotdev/plot_text.h"
+#include "plotdev/plotter_form.h"
 #include "ui/help_viewer.h"
 #include "ui/screen_helpers.h"
 
@@ -36,12 +36,6 @@ constexpr int kPlotterItem = 6;
 constexpr int kMessageBytes = 46;
 constexpr int kMessageBeep_ms = 1500;
 constexpr float kCombinedCharacterSize = 2.0f;
-// Legend: 3.0 inside the frame's left edge, curve k at k x 1.28 character
-// sizes below its top edge; a line sample 9.3 long, half a character size
-// before the name.
-constexpr float kLegendIndent = 3.0f;
-constexpr float kLegendLineSpacing = 1.28f;
-constexpr float kLegendSample = 9.3f;
 
 PlotMenuState state;
 
@@ -63,10 +57,11 @@ CurveData CurveOf(const DataSet& d) {
   return CurveData{d.exposures, d.densities, d.pointCount, d.parameters};
 }
 
-// Plots the data set as a curve of kind k (1..4) and registers it.
+// Plots the data set as a curve of kind k (1..4) and registers it: the axes
+// (new ones or those on the sheet), the pen and line type, the curve, its
+// legend, then the label dialogue.
 void PlotCurveOfKind(int kind, const DataSet& dataSet, SettingsRecord& settings) {
-  SheetState& sheet = state.sheet;
-  const DrawMode mode{1, 1};
+  Sheet& sheet = state.sheet;
   if (CheckPlotAllowed(dataSet.fitStatus, dataSet.modified, sheet.sheetKind, kind,
                        sheet.curveCount, kCurvesPerSheet, dataSet.parameters) != 0) {
     return;
@@ -75,71 +70,65 @@ void PlotCurveOfKind(int kind, const DataSet& dataSet, SettingsRecord& settings)
   float& cs = settings.characterSize;
   if (kind == kCombinedPlot) cs = kCombinedCharacterSize;
 
-  int pen = state.pen;
-  int lineType = state.lineType;
-  const CurveData data = CurveOf(dataSet);
-  int answer = kKeyEsc;
-  switch (kind) {
-    case kCharacteristicPlot:
-      answer = PlotCharacteristicCurve(data, mode, pen, lineType, cs, settings.markerSize);
-      break;
-    case kGradientPlot:
-      answer = PlotGradientCurve(data, mode, pen, lineType, cs);
-      break;
-    case kResidualPlot:
-      answer = PlotResidualCurve(data, mode, pen, lineType, cs);
-      break;
-    default:
-      answer = PlotCombinedCurves(data, mode, pen, lineType, cs, settings.markerSize);
-      break;
-  }
+  const int answer = ChooseAxes(sheet.axes, kind, dataSet.pointCount, cs);
   if (answer == kKeyEsc) return;
   if (answer == kKeyRet) {
     sheet.curveCount = 0;
     sheet.sheetKind = kind;
     sheet.legendOn = settings.lineTypeLabel;
+    sheet.characterSize = cs;
   }
   // ESC at the pen choice: new axes stay on the sheet without a curve.
-  if (pen == kKeyEsc) return;
+  int pen = state.pen;
+  int lineType = state.lineType;
+  if (!ChoosePenAndLineType(pen, lineType)) return;
+  // The markers' size setting 0 becomes the default on the first curve
+  // with markers.
+  if ((kind == kCharacteristicPlot || kind == kCombinedPlot) && settings.markerSize == 0.0f) {
+    settings.markerSize = kDefaultMarkerSize;
+  }
+  DrawCurveOfKind(kind, CurveOf(dataSet), sheet.axes, pen, lineType, settings.markerSize);
   state.pen = pen;
   state.lineType = lineType;
   if (sheet.curveCount >= kCurvesPerSheet) return;
   ++sheet.curveCount;
 
   const auto name = LegendName(dataSet.fileName.view());
-  if (sheet.legendOn == 1) DrawSheetLegends(kind, sheet.curveCount, lineType, cs, pen, name.view());
-  RegisterCurve(sheet.curveCount, dataSet, pen, lineType, cs);
+  if (sheet.legendOn == 1) {
+    DrawSheetLegends(sheet.axes, kind, sheet.curveCount, lineType, cs, pen, name.view());
+  }
+  RegisterCurve(sheet, sheet.curveCount, dataSet, pen, lineType, cs, settings.markerSize);
   ClearMenuArea();
   SetCharHeight(cs);
   // Labels and arrows after each curve; the first curve starts the sheet's
   // label store afresh.
-  EditPlotLabels(sheet.curveCount == 1 ? 0 : 1);
+  EditPlotLabels(sheet.labels, sheet.curveCount == 1 ? LabelSheet::kNew : LabelSheet::kSame);
 }
 
 // Item 6: the destination, then the sheet drawn again there; back to the
 // screen afterwards. A plotter on the parallel port is one print job, and
 // where it went is said on the message row.
 void OutputSheet(SettingsRecord& settings) {
-  SheetState& sheet = state.sheet;
   PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
   SerialPortSettings& port = settings.plotterPort;
+  int& destination = state.outputDestination;
   PlotterOutputDialog(port.channel, port.speed, port.dataBits, port.stopBits, port.parity,
-                      sheet.outputDestination);
-  if (sheet.outputDestination == kKeyEsc) return;
-  if (sheet.sheetKind == kCombinedPlot) settings.characterSize = kCombinedCharacterSize;
+                      destination);
+  if (destination == kKeyEsc) return;
   PutText(kMessageRow, 1, TONARK_SJIS("ﾌﾟﾛｯﾀ出力中 [ESC]強制終了"), kWhite, 0);
-  const int device = GetPlotDevice();
-  ReplaySheet(sheet.curveCount, sheet.legendOn, settings.characterSize, settings.markerSize);
+  const PlotForm form = destination == kDestinationSerial     ? PlotForm::kSerialPlotter
+                        : destination == kDestinationParallel ? PlotForm::kParallelPlotter
+                                                              : PlotForm::kScreen;
+  const RenderedPlot output = RenderSheet(state.sheet, form, settings.paperSize);
   ClearArea(kMessageArea);
-  if (device == kPlotParallelPlotter) AnnouncePrintJob(EndParallelPlotterJob());
-  SelectPlotDevice(kPlotScreen);
+  if (form == PlotForm::kParallelPlotter) AnnouncePrintJob(output.delivered);
 }
 
 void EraseSheet() {
   ClearPlot();
   state.sheet.curveCount = -1;
   state.sheet.sheetKind = 0;
-  SetAxesDrawn(0, 0, 0, 0);
+  MarkAxesOnly(state.sheet.axes, 0);
   UseNormalisedCoordinates();
 }
 
@@ -147,13 +136,6 @@ void EraseSheet() {
 
 PlotMenuState& PlotMenu() { return state; }
 void ResetPlotMenuState() { state = PlotMenuState{}; }
-
-FixedText<kLegendNameBytes> LegendName(std::string_view fileName) {
-  FixedText<kLegendNameBytes> name;
-  const std::size_t point = fileName.find('.');
-  if (point != std::string_view::npos) name.Assign(fileName.substr(0, point));
-  return name;
-}
 
 int CheckPlotAllowed(int fitStatus, int modified, int sheetKind, int chosenKind, int curveCount,
                      int limit, const ModelParameters& parameters) {
@@ -172,59 +154,14 @@ int CheckPlotAllowed(int fitStatus, int modified, int sheetKind, int chosenKind,
   return refused;
 }
 
-void RegisterCurve(int slot, const DataSet& dataSet, int pen, int lineType, float characterSize) {
-  if (slot < 1 || slot > kCurvesPerSheet) return;
-  RegisteredCurve& c = state.registry[static_cast<std::size_t>(slot - 1)];
-  c.pointCount = dataSet.pointCount;
-  const std::size_t n = static_cast<std::size_t>(std::clamp(dataSet.pointCount, 0, kMaxPairs));
-  std::copy_n(dataSet.exposures.begin(), n, c.exposures.begin());
-  std::copy_n(dataSet.densities.begin(), n, c.densities.begin());
-  c.parameters = dataSet.parameters;
-  c.pen = pen;
-  c.lineType = lineType;
-  c.characterSize = characterSize;
-  c.fileName.Assign(dataSet.fileName.view());
-}
+Sheet& CurrentSheet() { return state.sheet; }
 
 CurveReading ReadCurve(int slot) {
   CurveReading reading;
   if (slot < 1 || slot > kCurvesPerSheet) return reading;
-  reading.curve = state.registry[static_cast<std::size_t>(slot - 1)];
+  reading.curve = state.sheet.curves[static_cast<std::size_t>(slot - 1)];
   reading.legendName = LegendName(reading.curve.fileName.view());
   return reading;
-}
-
-void DrawCurveLegend(int lineType, float characterSize, int pen, std::string_view name, float x,
-                     float y) {
-  const int n = TrimmedLength(name);
-  if (n > 0) {
-    UseNormalisedCoordinates();
-    ClipToPaper();
-    SetCharAngle(0);
-    SetCharOrigin(2);
-    SelectLineType(lineType);
-    SetCharHeight(characterSize);
-    SelectPen(pen);
-    PlotMove(x, y);
-    PlotDrawBy(kLegendSample, 0);
-    PlotMoveBy(characterSize / 2, 0);
-    SelectPen(1);
-    PlotText(name.substr(0, static_cast<std::size_t>(n)));
-  }
-  ClipToPlotArea();
-  UseUserCoordinates();
-}
-
-void DrawSheetLegends(int kind, int curve, int lineType, float characterSize, int pen,
-                      std::string_view name) {
-  if (TrimmedLength(name) == 0) return;
-  const float offset = characterSize * static_cast<float>(curve) * kLegendLineSpacing;
-  const int first = kind == kCombinedPlot ? kCharacteristicPlot : kind;
-  const int last = kind == kCombinedPlot ? kResidualPlot : kind;
-  for (int k = first; k <= last; ++k) {
-    const PlotFrame& f = Axes().Frame(k);
-    DrawCurveLegend(lineType, characterSize, pen, name, f.xLeft + kLegendIndent, f.yTop - offset);
-  }
 }
 
 void PlotCurves(std::string_view helpPath, const DataSet& dataSet, SettingsRecord& settings) {

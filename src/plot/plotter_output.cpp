@@ -9,10 +9,6 @@
 #include "platform/ports/serial.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
-#include "plot/axes.h"
-#include "plot/curves.h"
-#include "plot/labels.h"
-#include "plot/plot_menu.h"
 #include "plotdev/plot.h"
 #include "ui/screen_helpers.h"
 #include "ui/serial_settings_dialog.h"
@@ -54,15 +50,6 @@ bool ChooseSerialPlotter(int& channel, int& speed, int& dataBits, int& stopBits,
     }
     if (CheckPlotterPort(channel, speed, dataBits, stopBits, parity) == 0) return true;
   }
-}
-
-// The kind of the sheet: the first of characteristic, gradient, residual and
-// combined whose axes are on it; 0 for none.
-int SheetKind() {
-  for (int kind = kCharacteristicPlot; kind <= kCombinedPlot; ++kind) {
-    if (Axes().Drawn(kind) == 1) return kind;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -124,58 +111,6 @@ int CheckPlotterPort(int channel, int speed, int dataBits, int stopBits, int par
   Beep(kMessageBeep_ms);
   PutText(kMessageRow, kNoAnswerColumn, std::string(kNoAnswerBytes, ' '), kWhite, 0);
   return 1;
-}
-
-void ReplaySheet(int curveCount, int legendOn, float& characterSize, float markerSize) {
-  if (curveCount < 0) return;
-  ClearPlot();
-  if (curveCount == 0) {
-    RedrawExistingAxes(characterSize);
-    return;
-  }
-  const int kind = SheetKind();
-  // The first curve draws its axes at once from the stored frames, ranges
-  // and residual point count; the later ones go into them.
-  DrawMode mode{2, 0, Axes().residualPointCount};
-  for (int k = 1; k <= curveCount && kind != 0; ++k) {
-    const CurveReading reading = ReadCurve(k);
-    const RegisteredCurve& curve = reading.curve;
-    characterSize = curve.characterSize;
-    SetCharHeight(characterSize);
-
-    const CurveData data{curve.exposures, curve.densities, curve.pointCount, curve.parameters};
-    int pen = curve.pen;
-    int lineType = curve.lineType;
-    switch (kind) {
-      case kCharacteristicPlot:
-        PlotCharacteristicCurve(data, mode, pen, lineType, characterSize, markerSize);
-        break;
-      case kGradientPlot:
-        PlotGradientCurve(data, mode, pen, lineType, characterSize);
-        break;
-      case kResidualPlot:
-        PlotResidualCurve(data, mode, pen, lineType, characterSize);
-        break;
-      default:
-        PlotCombinedCurves(data, mode, pen, lineType, characterSize, markerSize);
-        break;
-    }
-
-    if (legendOn == 1) {
-      DrawSheetLegends(kind, k, curve.lineType, characterSize, curve.pen,
-                       reading.legendName.view());
-    }
-    // The labels and arrows entered after this curve on the screen.
-    EditPlotLabels(2);
-    mode = DrawMode{0, 0};
-  }
-  SelectPen(0);
-}
-
-SvgPage ReplaySheetAsSvg(int curveCount, int legendOn, float characterSize, float markerSize) {
-  BeginSvgPage();
-  ReplaySheet(curveCount, legendOn, characterSize, markerSize);
-  return EndSvgPage();
 }
 
 }  // namespace tonark

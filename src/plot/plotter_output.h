@@ -1,11 +1,9 @@
 // Plot-menu item 6: the sheet on the screen drawn again on the screen or on
-// an HP-GL pen plotter. Nothing but the curve registry, the axes state and
-// the label store is kept while the sheet is built; the output switches the
-// plot layer to the plotter and draws the whole sheet again from them, with
-// the routines that drew it on the screen.
+// an HP-GL pen plotter. The dialogue chooses the destination and switches
+// the plot layer to it; the plot menu then draws its sheet there
+// (DrawSheet, plot/sheet.h).
 #pragma once
 
-#include "plotdev/svg_plot.h"
 
 namespace tonark {
 
@@ -29,18 +27,5 @@ void PlotterOutputDialog(int& channel, int& speed, int& dataBits, int& stopBits,
 // plotter answered; 1 when not, after the message on the message row with
 // the buzzer.
 int CheckPlotterPort(int channel, int speed, int dataBits, int stopBits, int parity);
-
-// Draws the sheet (curve count -1: none; 0: axes only) on the current plot
-// device: axes (the residual axes for Axes().residualPointCount, the point
-// count they were drawn for), then each curve with its legend (legendOn 1)
-// and the labels and arrows entered after it, in the order the sheet was
-// built; finally the pen is put away. characterSize ends as the last curve's stored size.
-// markerSize: the markers' diameter setting.
-void ReplaySheet(int curveCount, int legendOn, float& characterSize, float markerSize);
-
-// The sheet as the plotter on the parallel port would draw it: ReplaySheet
-// on the SVG page (plotdev/svg_plot.h), on the plotter's paper. Gives its
-// SVG and its HP-GL; the device is the screen afterwards.
-SvgPage ReplaySheetAsSvg(int curveCount, int legendOn, float characterSize, float markerSize);
 
 }  // namespace tonark

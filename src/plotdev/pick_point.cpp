@@ -8,6 +8,7 @@
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_coordinates.h"
+#include "plotdev/plot_device.h"
 #include "plotdev/plot_pen.h"
 #include "plotdev/plot_state.h"
 
@@ -25,7 +26,7 @@ void Crosshair(int x, int y) { DrawCrossCursor(x, y, 0); }
 int PickPoint(float& x, float& y) {
   EnsurePlotInitialised();
   PlotState& s = Plot();
-  if (s.device != kPlotScreen) return 0;
+  if (!CurrentPlotDevice().Picks()) return 0;
   const DeviceRect& a = s.screenArea;
   const int left = a.x1 + kCrosshairMargin, right = a.x2 - kCrosshairMargin;
   const int bottom = a.y1 + kCrosshairMargin, top = a.y2 - kCrosshairMargin;

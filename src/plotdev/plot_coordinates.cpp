@@ -1,20 +1,11 @@
 #include "plotdev/plot_coordinates.h"
 
 #include "platform/graphics.h"
+#include "plotdev/plot_device.h"
 #include "plotdev/plot_state.h"
-#include "plotdev/plotter_form.h"
 
 namespace tonark {
 namespace {
-
-bool OnScreen() { return Plot().device == kPlotScreen; }
-
-// The graphics current point follows the pen after a clip change, as the
-// next relative stroke starts from it.
-void MoveToPen() {
-  DevicePoint p = ToDevice(Plot().penX, Plot().penY);
-  MoveTo(p.x, p.y);
-}
 
 // 1: drawing clipped to the plot frame; 0: to the whole drawing area (on a
 // plotter, its whole paper).
@@ -23,12 +14,7 @@ void SetClipping(int on) {
   PlotState& s = Plot();
   if (s.clipOn == on) return;
   s.clipOn = on;
-  if (OnScreen()) {
-    RestorePlotClip();
-    MoveToPen();
-  } else {
-    PlotterWindow(on ? s.frameDevice : s.plotterArea);
-  }
+  CurrentPlotDevice().ClipChanged(false);
 }
 
 }  // namespace
@@ -51,11 +37,7 @@ void SetPlotArea(float x1, float x2, float y1, float y2) {
   s.coordinateMode = mode;
   s.frameDevice = DeviceRect{low.x, high.x, low.y, high.y};
   s.clipOn = 1;
-  if (OnScreen()) {
-    RestorePlotClip();
-  } else {
-    PlotterWindow(s.frameDevice);
-  }
+  CurrentPlotDevice().ClipChanged(true);
 }
 
 void SetPlotWindow(float x1, float x2, float y1, float y2) {

@@ -5,13 +5,11 @@
 
 #include "platform/graphics.h"
 #include "plotdev/plot_coordinates.h"
+#include "plotdev/plot_device.h"
 #include "plotdev/plot_state.h"
-#include "plotdev/plotter_form.h"
 
 namespace tonark {
 namespace {
-
-bool OnScreen() { return Plot().device == kPlotScreen; }
 
 // Pen colours on the dark screen and on white paper, pens 0..7.
 constexpr int kDarkPenColours[] = {0, 15, 1, 2, 3, 4, 5, 6};
@@ -26,39 +24,17 @@ void GoTo(float x, float y, bool draw) {
   PlotState& s = Plot();
   s.penX = x;
   s.penY = y;
-  DevicePoint p = ToDevice(x, y);
-  if (OnScreen()) {
-    if (draw) {
-      LineTo(p.x, p.y);
-    } else {
-      MoveTo(p.x, p.y);
-    }
-  } else {
-    PlotterPoint(draw, p);
-  }
+  CurrentPlotDevice().Go(ToDevice(x, y), draw);
   s.penDown = draw ? 1 : 0;
 }
 
-// The relative forms: on the screen an axis whose delta is exactly zero keeps
-// the current point's coordinate, so axis-parallel strokes stay straight
-// however the new end rounds.
+// The relative forms: the device is told which deltas were exactly zero (the
+// screen keeps that coordinate of its current point).
 void GoBy(float dx, float dy, bool draw) {
   PlotState& s = Plot();
-  if (!OnScreen()) {
-    GoTo(s.penX + dx, s.penY + dy, draw);
-    return;
-  }
   s.penX += dx;
   s.penY += dy;
-  DevicePoint p = ToDevice(s.penX, s.penY);
-  GraphicsPoint current = GetCurrentPoint();
-  if (dx == 0.0f) p.x = current.x;
-  if (dy == 0.0f) p.y = current.y;
-  if (draw) {
-    LineTo(p.x, p.y);
-  } else {
-    MoveTo(p.x, p.y);
-  }
+  CurrentPlotDevice().GoBy(ToDevice(s.penX, s.penY), dx == 0.0f, dy == 0.0f, draw);
   s.penDown = draw ? 1 : 0;
 }
 
@@ -107,13 +83,13 @@ void PlotPen(float x, float y, int code) {
   // 1 lifts the pen after the stroke; 0, 2 and every other code lower it.
   bool lift = code == 1;
   GoTo(x, y, s.penDown == 1);
-  if (!OnScreen()) PlotterPenCommand(!lift);
+  CurrentPlotDevice().PenCommand(!lift);
   s.penDown = lift ? 0 : 1;
 }
 
 void PenUp() {
   EnsurePlotInitialised();
-  if (!OnScreen()) PlotterPenCommand(false);
+  CurrentPlotDevice().PenCommand(false);
   Plot().penDown = 0;
 }
 
@@ -134,8 +110,7 @@ void SelectPen(int n) {
   PlotState& s = Plot();
   s.penNumber = n;
   s.screenColour = PenColour(n, s.screenMode);
-  SetDrawColour(s.screenColour);
-  if (!OnScreen()) PlotterSelectPen(n);
+  CurrentPlotDevice().SelectPen(n);
 }
 
 void SelectLineType(int n) {
@@ -145,8 +120,7 @@ void SelectLineType(int n) {
   s.lineType = n;
   int style = LineStyleOfType(n);
   if (style >= 0) s.screenLineStyle = style;
-  SetLineStyle(s.screenLineStyle);
-  if (!OnScreen()) PlotterSelectLineType(n);
+  CurrentPlotDevice().SelectLineType(n);
 }
 
 void PlotCircle(float r) {
@@ -155,12 +129,7 @@ void PlotCircle(float r) {
   UseNormalisedCoordinates();
   DevicePoint centre = ToDevice(s.penX, s.penY);
   int radius = NearestInt(r * DeviceScale());
-  if (OnScreen()) {
-    MoveTo(centre.x, centre.y);
-    DrawEllipse(radius, radius);
-  } else {
-    PlotterCircle(centre, radius);
-  }
+  CurrentPlotDevice().Circle(centre, radius);
   UseUserCoordinates();
   s.penDown = 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_coordinates.h"
+#include "plotdev/plot_device.h"
 #include "plotdev/plot_state.h"
 
 namespace tonark {
@@ -27,21 +28,6 @@ void DrawBands() {
   FillBoxPattern(-1, 487, 19, 39, 0, 2, 1, 1, 1, 0);
 }
 
-// The main text window over the plot area: rows 2..18, columns 1..60.
-void ClearMainTextWindow() {
-  TextWindow saved = GetTextWindow();
-  SetTextWindow(2, 18, 1, 60);
-  TextControl(kClearWindow);
-  SetTextWindow(saved.top, saved.bottom, saved.left, saved.right);
-}
-
-// Clears the drawing area of the drawing page, leaving the bands.
-void ClearDrawingArea() {
-  const DeviceRect& a = Plot().screenArea;
-  SetViewPort(a.x1, a.x2, a.y1, a.y2);
-  ClearGraphics(2);
-}
-
 }  // namespace
 
 void InitPlot(int highlightColour, int mode) {
@@ -58,7 +44,6 @@ void InitPlot(int highlightColour, int mode) {
   fresh.screenMode = screenMode;
   fresh.highlightColour = highlight;
   fresh.screenColour = screenMode < 0 ? 0 : 15;
-  fresh.lineBuffer.fill(' ');
   s = fresh;
   s.aspect = static_cast<float>(s.screenArea.x2 - s.screenArea.x1) /
              static_cast<float>(s.screenArea.y2 - s.screenArea.y1);
@@ -83,56 +68,14 @@ void InitPlot(int highlightColour, int mode) {
   SetDrawColour(s.screenColour);
   SetViewPort(a.x1, a.x2, a.y1, a.y2);
   s.device = kPlotScreen;
+  s.output = &ScreenPlotDevice();
 }
 
-void ClearPlot() {
-  EnsurePlotInitialised();
-  PlotState& s = Plot();
-  if (s.device != kPlotScreen) return;
-  s.frame = PlotRect{0, 100 * s.aspect, 0, 100};
-  s.frameDevice = s.screenArea;
-  bool plotShown = s.plotPageShown == 1;
-  if (plotShown) ClearMainTextWindow();
-  // With the work page up, page 1 is cleared behind it and page 2 stays
-  // shown and in use.
-  SetGraphicsPages(1, plotShown ? 1 : 2);
-  ClearDrawingArea();
-  if (s.screenMode < 0) {
-    const DeviceRect& a = s.screenArea;
-    SetDrawColour(15);
-    FillBox(a.x1, a.x2, a.y1, a.y2);
-    SetDrawColour(s.screenColour);
-  }
-  if (!plotShown) SetGraphicsPages(2, 2);
-  s.clipOn = 0;
-  RestorePlotClip();
-}
+void ClearPlot() { CurrentPlotDevice().Clear(); }
 
-void ShowWorkPage() {
-  EnsurePlotInitialised();
-  PlotState& s = Plot();
-  if (s.device != kPlotScreen || s.plotPageShown == 0) return;
-  SetGraphicsPages(2, 2);
-  ClearDrawingArea();
-  RestorePlotClip();
-  ClearMainTextWindow();
-  SetTextColour(kWhite, 0);
-  s.plotPageShown = 0;
-}
+void ShowWorkPage() { CurrentPlotDevice().ShowWorkPage(); }
 
-void ShowPlotPage() {
-  EnsurePlotInitialised();
-  PlotState& s = Plot();
-  if (s.device != kPlotScreen || s.plotPageShown == 1) return;
-  ClearMainTextWindow();
-  SetTextColour(kWhite, 0);
-  ClearDrawingArea();
-  SetGraphicsPages(1, 1);
-  RestorePlotClip();
-  DevicePoint p = ToDevice(s.penX, s.penY);
-  MoveTo(p.x, p.y);
-  s.plotPageShown = 1;
-}
+void ShowPlotPage() { CurrentPlotDevice().ShowPlotPage(); }
 
 void RestorePlotPages() {
   int page = Plot().plotPageShown == 1 ? 1 : 2;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "plotdev/plot_device.h"
 #include "plotdev/plot_setup.h"
 
 namespace tonark {
@@ -20,8 +21,7 @@ void EnsurePlotInitialised() {
 int NearestInt(double v) { return static_cast<int>(std::lround(v)); }
 
 const DeviceRect& DeviceArea() {
-  return state.device == kPlotScreen || state.device == kPlotNotInitialised ? state.screenArea
-                                                                            : state.plotterArea;
+  return state.output != nullptr ? state.output->Area() : state.screenArea;
 }
 
 double DeviceScale() {

@@ -7,7 +7,7 @@
 
 namespace tonark {
 
-enum PlotDevice : int {
+enum PlotDeviceCode : int {
   kPlotNotInitialised = 0,
   kPlotScreen = 1,
   kPlotSerialPlotter = 2,
@@ -15,7 +15,11 @@ enum PlotDevice : int {
   // A page in memory that takes the parallel plotter's lines and gives
   // them back as HP-GL and SVG (plotdev/svg_plot.h).
   kPlotSvgPage = 4,
+  // Any other device (plot_device.h), such as a test's.
+  kPlotOtherDevice = 5,
 };
+
+class PlotDevice;
 
 enum CoordinateMode : int { kNormalisedUnits = 1, kUserWindow = 2 };
 
@@ -50,7 +54,8 @@ inline constexpr int kMessageRow = 20;
 inline constexpr int kDotsPerTextRow = 20;
 
 struct PlotState {
-  int device = kPlotNotInitialised;
+  int device = kPlotNotInitialised;  // the code of `output`
+  PlotDevice* output = nullptr;      // the device in use (plot_device.h)
   int screenMode = kDarkScreen;
   int coordinateMode = kNormalisedUnits;
   int plotPageShown = 1;  // 1 = page 1 (the plot) shown, 0 = the work page
@@ -72,7 +77,6 @@ struct PlotState {
   float charAngle = 0.0f;
   int charOrigin = 2;
   SerialPlotterSettings serial;
-  std::array<char, 50> lineBuffer{};
   std::string svgPageLines;  // the SVG page's plotter bytes (device 4)
   std::string parallelJobLines;  // the parallel plotter's job so far (device 3)
   // Screen layout read by the menus and dialogues.

@@ -8,7 +8,7 @@
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_pen.h"
 #include "plotdev/plot_state.h"
-#include "plotdev/plotter_form.h"
+#include "plotdev/plot_device.h"
 #include "plotdev/stroke_font.h"
 
 namespace tonark {
@@ -144,27 +144,14 @@ void PlotText(std::string_view text) {
                          s.charOrigin});
   }
 
-  const bool screen = s.device == kPlotScreen;
+  PlotDevice& device = CurrentPlotDevice();
   // Text is always solid.
-  if (screen) {
-    SetLineStyle(kSolidLineStyle);
-  } else {
-    PlotterSelectLineType(1);
-  }
+  device.SolidText();
   const DeviceRect& area = DeviceArea();
   const double scale = DeviceScale();
   for (const TextStroke& p : layout.strokes) {
-    const int dx = NearestInt(scale * p.x);
-    const int dy = NearestInt(scale * p.y);
-    if (screen) {
-      if (p.draw) {
-        LineTo(area.x1 + dx, area.y1 + dy);
-      } else {
-        MoveTo(area.x1 + dx, area.y1 + dy);
-      }
-    } else {
-      PlotterPoint(p.draw, DevicePoint{dx, dy});
-    }
+    device.Go(DevicePoint{area.x1 + NearestInt(scale * p.x), area.y1 + NearestInt(scale * p.y)},
+              p.draw);
   }
 
   // Line feed: the pen goes, up, to the next line's reference point.

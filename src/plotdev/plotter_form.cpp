@@ -1,11 +1,9 @@
 #include "plotdev/plotter_form.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "format/edit_descriptor.h"
-#include "format/text.h"
 #include "platform/ports/printer.h"
 #include "platform/ports/serial.h"
 #include "plotdev/svg_plot.h"
@@ -21,20 +19,60 @@ std::string Record(std::string_view format, const std::vector<FormatValue>& valu
   return WriteRecord(format, values).value_or(std::string());
 }
 
-// The bytes of one line to the plotter of the current device.
-void SendLine(std::string_view line) {
-  const PlotState& s = Plot();
-  if (s.device == kPlotSerialPlotter) {
+// Device 2: the plotter on the plot state's serial channel.
+class SerialPlotter final : public HpglPlotter {
+ public:
+  int Code() const override { return kPlotSerialPlotter; }
+
+ protected:
+  std::string_view Open() override {
+    // Opened with no time-out; whether the line is ready was asked by the
+    // plotter check before, so the answer is not looked at here.
+    const SerialPlotterSettings& c = Plot().serial;
+    OpenSerial(c.channel, c.speed, c.dataBits, c.parity, c.stopBits, 0);
+    return kSerialPlotterInit;
+  }
+  void Send(std::string_view line) override {
     // The line waits for the plotter without a time-out, but ESC ends the
     // transfer at once and drops every later line of this output.
-    SerialSendLine(s.serial.channel, line);
-  } else if (s.device == kPlotSvgPage) {
-    AppendSvgPageLine(line);
-  } else {
+    SerialSendLine(Plot().serial.channel, line);
+  }
+};
+
+// Device 3: the plotter on the parallel port, one print job per output.
+class ParallelPlotter final : public HpglPlotter {
+ public:
+  int Code() const override { return kPlotParallelPlotter; }
+  void Leave() override { EndParallelPlotterJob(); }
+
+ protected:
+  std::string_view Open() override {
+    // One print job per plotter output: a file of its own in the spool
+    // folder, one run of a print command.
+    BeginPrintJob(PrintJobKind::kPlot);
+    Plot().parallelJobLines.clear();
+    return kParallelPlotterInit;
+  }
+  void Send(std::string_view line) override {
     PrinterSendLine(line);
     Plot().parallelJobLines.append(line).push_back('\r');
   }
-}
+};
+
+// Device 4: the SVG page, which takes the parallel plotter's lines into
+// memory.
+class SvgPagePlotter final : public HpglPlotter {
+ public:
+  int Code() const override { return kPlotSvgPage; }
+
+ protected:
+  std::string_view Open() override { return kParallelPlotterInit; }
+  void Send(std::string_view line) override { AppendSvgPageLine(line); }
+};
+
+SerialPlotter serialPlotter;
+ParallelPlotter parallelPlotter;
+SvgPagePlotter svgPagePlotter;
 
 }  // namespace
 
@@ -66,42 +104,51 @@ int PlotterPenOf(int n) {
   return 1;
 }
 
-void WritePlotterLine(std::string_view line) {
-  PlotState& s = Plot();
-  s.lineBuffer.fill(' ');
-  const std::size_t n = std::min(line.size(), s.lineBuffer.size());
-  std::copy_n(line.begin(), n, s.lineBuffer.begin());
-  SendPlotterLine();
+void HpglPlotter::Start() {
+  const std::string window = WindowLine(Plot().frameDevice);
+  const std::string_view init = Open();
+  Send(init);
+  Send(window);
 }
 
-void SendPlotterLine() {
-  PlotState& s = Plot();
-  const std::string_view buffer(s.lineBuffer.data(), s.lineBuffer.size());
-  SendLine(buffer.substr(0, static_cast<std::size_t>(TrimmedLength(buffer))));
-  s.lineBuffer.fill(' ');
+void HpglPlotter::Go(const DevicePoint& p, bool draw) {
+  Send(PointLine(draw ? "PD" : "PU", p.x, p.y));
 }
 
-void PlotterInitialise() {
+void HpglPlotter::PenCommand(bool down) { Send(down ? "PD;" : "PU;"); }
+
+void HpglPlotter::SelectPen(int n) {
   PlotState& s = Plot();
-  const std::string window = WindowLine(s.frameDevice);
-  if (s.device == kPlotSerialPlotter) {
-    // Opened with no time-out; whether the line is ready was asked by the
-    // plotter check before, so the answer is not looked at here.
-    const SerialPlotterSettings& c = s.serial;
-    OpenSerial(c.channel, c.speed, c.dataBits, c.parity, c.stopBits, 0);
-    SerialSendLine(c.channel, kSerialPlotterInit);
-    SerialSendLine(c.channel, window);
-  } else if (s.device == kPlotParallelPlotter || s.device == kPlotSvgPage) {
-    // One print job per plotter output: a file of its own in the spool
-    // folder, one run of a print command. The SVG page takes the same lines.
-    if (s.device == kPlotParallelPlotter) {
-      BeginPrintJob(PrintJobKind::kPlot);
-      s.parallelJobLines.clear();
-    }
-    SendLine(kParallelPlotterInit);
-    SendLine(window);
+  s.penNumber = PlotterPenOf(n);
+  Send(NumberLine("SP", s.penNumber));
+}
+
+void HpglPlotter::SelectLineType(int n) {
+  // HP-GL pattern and its length in per cent of the diagonal of the
+  // plotter's scaling points, for the line types 2..5; the others are solid.
+  switch (std::abs(n)) {
+    case 2: Send(LineTypeLine(1, 0.30)); break;
+    case 3: Send(LineTypeLine(3, 0.80)); break;
+    case 4: Send(LineTypeLine(4, 1.50)); break;
+    case 5: Send(LineTypeLine(6, 1.80)); break;
+    default: Send("LT;"); break;
   }
 }
+
+void HpglPlotter::Circle(const DevicePoint& centre, int radius) {
+  Send(PointLine("PU", centre.x, centre.y));
+  Send(NumberLine("CI", radius));
+}
+
+void HpglPlotter::ClipChanged(bool frameChanged) {
+  // Clipping is the plotter's input window: the frame, or the whole paper.
+  const PlotState& s = Plot();
+  Send(WindowLine(frameChanged || s.clipOn ? s.frameDevice : s.plotterArea));
+}
+
+PlotDevice& SerialPlotterDevice() { return serialPlotter; }
+PlotDevice& ParallelPlotterDevice() { return parallelPlotter; }
+PlotDevice& SvgPageDevice() { return svgPagePlotter; }
 
 bool EndParallelPlotterJob() {
   PlotState& s = Plot();
@@ -111,36 +158,5 @@ bool EndParallelPlotterJob() {
   }
   return EndPrintJob();
 }
-
-void PlotterPoint(bool penDown, const DevicePoint& p) {
-  WritePlotterLine(PointLine(penDown ? "PD" : "PU", p.x, p.y));
-}
-
-void PlotterPenCommand(bool down) { WritePlotterLine(down ? "PD;" : "PU;"); }
-
-void PlotterSelectPen(int n) {
-  PlotState& s = Plot();
-  s.penNumber = PlotterPenOf(n);
-  WritePlotterLine(NumberLine("SP", s.penNumber));
-}
-
-void PlotterSelectLineType(int n) {
-  // HP-GL pattern and its length in per cent of the diagonal of the
-  // plotter's scaling points, for the line types 2..5; the others are solid.
-  switch (std::abs(n)) {
-    case 2: WritePlotterLine(LineTypeLine(1, 0.30)); break;
-    case 3: WritePlotterLine(LineTypeLine(3, 0.80)); break;
-    case 4: WritePlotterLine(LineTypeLine(4, 1.50)); break;
-    case 5: WritePlotterLine(LineTypeLine(6, 1.80)); break;
-    default: WritePlotterLine("LT;"); break;
-  }
-}
-
-void PlotterCircle(const DevicePoint& centre, int radius) {
-  WritePlotterLine(PointLine("PU", centre.x, centre.y));
-  WritePlotterLine(NumberLine("CI", radius));
-}
-
-void PlotterWindow(const DeviceRect& area) { WritePlotterLine(WindowLine(area)); }
 
 }  // namespace tonark

@@ -1,17 +1,15 @@
-// The plotter form of the plot primitives: what each primitive sends when the
-// device is a pen plotter. The screen form lives in the primitives; they call
-// these only when GetPlotDevice() is not the screen.
-//
-// Every command is first written into the plot state's 50-byte line buffer
-// in fixed columns (two-letter command, numbers in six-column fields, ";")
-// and then sent as one line ended by CR: device 2 on its serial channel,
-// device 4 to the SVG page in memory (svg_plot.h), device 3 on the parallel
-// port (the printer target).
+// The HP-GL pen plotter as a plot device (plot_device.h): every command is
+// written in fixed columns (two-letter command, numbers in six-column
+// fields, ";") and sent as one line ended by CR to the device's sink:
+// device 2 on its serial channel, device 3 on the parallel port (the
+// printer target, one print job per output), device 4 to the SVG page in
+// memory (svg_plot.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "plotdev/plot_device.h"
 #include "plotdev/plot_state.h"
 
 namespace tonark {
@@ -36,30 +34,38 @@ std::string NumberLine(std::string_view command, int value);
 // becomes "no pen".
 int PlotterPenOf(int n);
 
-// Writes a line into the buffer (the rest blank) and sends it.
-void WritePlotterLine(std::string_view line);
-// Sends the line buffer without its trailing blanks, then CR, to the current
-// plotter and blanks the buffer.
-void SendPlotterLine();
+// An HP-GL plotter: the plot layer's strokes as command lines, each sent to
+// the sink of the subclass.
+class HpglPlotter : public PlotDevice {
+ public:
+  const DeviceRect& Area() const override { return Plot().plotterArea; }
+  // Opens the sink, then the reset line and the input window of the whole
+  // drawing area.
+  void Start() override;
+  void Go(const DevicePoint& p, bool draw) override;
+  void PenCommand(bool down) override;
+  // Sets Plot().penNumber to the pen the plotter is sent (PlotterPenOf).
+  void SelectPen(int n) override;
+  void SelectLineType(int n) override;
+  void SolidText() override { SelectLineType(1); }
+  void Circle(const DevicePoint& centre, int radius) override;
+  void ClipChanged(bool frameChanged) override;
 
-// Plotter initialisation of SelectPlotDevice: device 2 opens its serial
-// channel with the plot layer's serial settings and no time-out, device 3
-// starts a print job; then the reset line and the input window of the
-// whole drawing area. The SVG page gets device 3's lines.
-void PlotterInitialise();
+ protected:
+  // Opens the sink for a new output; gives the reset line it starts with.
+  virtual std::string_view Open() = 0;
+  // One command line, without its CR.
+  virtual void Send(std::string_view line) = 0;
+};
+
+// The three plotters of the program.
+PlotDevice& SerialPlotterDevice();
+PlotDevice& ParallelPlotterDevice();
+PlotDevice& SvgPageDevice();
+
 // Ends the parallel plotter's print job (device 3), with the SVG of what it
 // drew as the job's readable twin for a spool folder; true when every byte
 // reached the printer. Without a job open, nothing happens and it is true.
 bool EndParallelPlotterJob();
-// A point line: "PD" when penDown, else "PU".
-void PlotterPoint(bool penDown, const DevicePoint& p);
-// "PD;" or "PU;".
-void PlotterPenCommand(bool down);
-// Sets Plot().penNumber to the pen the plotter is sent (PlotterPenOf).
-void PlotterSelectPen(int n);
-void PlotterSelectLineType(int n);
-void PlotterCircle(const DevicePoint& centre, int radius);
-// Input window in plotter units.
-void PlotterWindow(const DeviceRect& area);
 
 }  // namespace tonark

@@ -14,14 +14,6 @@
 namespace tonark {
 namespace {
 
-constexpr int kPens = 7;
-constexpr double kDefaultPatternLength = 4.0;  // per cent of the diagonal
-
-// The white-paper screen's pens 1..7 (plot layer palette entries 0 and
-// 9..14, 4-bit intensities widened to 8 bits).
-constexpr const char* kPenColours[kPens] = {"#000000", "#0000cc", "#cc0000", "#cc00cc",
-                                            "#00bb00", "#00bbbb", "#bbbb00"};
-
 // A coordinate as few characters as it takes: plotter units are whole
 // numbers, relative moves may not be.
 std::string Number(double v) {
@@ -38,168 +30,46 @@ std::string Number(double v) {
   return text;
 }
 
-// Larger parameters are refused: no plotter reaches them, and sums of them
-// stay finite.
-constexpr double kLargestParameter = 1e9;
-
-// The parameters of one instruction; false when one is not a number.
-bool Parameters(std::string_view text, std::vector<double>& values) {
-  std::string s(text);
-  for (char& c : s) {
-    if (c == ',') c = ' ';
-  }
-  const char* p = s.c_str();
-  for (;;) {
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p == '\0') return true;
-    char* end = nullptr;
-    const double v = std::strtod(p, &end);
-    if (end == p || !(std::fabs(v) <= kLargestParameter)) return false;
-    values.push_back(v);
-    p = end;
-  }
-}
-
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 
-std::string PenColourOnPaper(int pen) {
-  if (pen < 1) pen = 1;
-  if (pen > kPens) pen = (pen - 1) % kPens + 1;
-  return kPenColours[pen - 1];
+PlotterSvg::PlotterSvg(const DeviceRect& paper)
+    : Reader(hpgl::Window{static_cast<double>(paper.x1), static_cast<double>(paper.y1),
+                          static_cast<double>(paper.x2), static_cast<double>(paper.y2)}),
+      paper_(paper) {
+  windows_.push_back(Paper());
 }
 
-std::vector<double> LinePatternFractions(int pattern) {
-  // The plotter's fixed patterns: dash, gap, dash, gap... in parts of one
-  // pattern length (a dash of 0 is a dot).
-  switch (pattern) {
-    case 0:
-    case 1: return {0.0, 1.0};
-    case 2: return {0.5, 0.5};
-    case 3: return {0.7, 0.3};
-    case 4: return {0.8, 0.1, 0.0, 0.1};
-    case 5: return {0.7, 0.1, 0.1, 0.1};
-    case 6: return {0.5, 0.1, 0.1, 0.1, 0.1, 0.1};
-    default: return {};
-  }
+PlotterSvg::Style PlotterSvg::StyleOf(const hpgl::Style& style) const {
+  return Style{style.pen, style.pattern, style.length, window_};
 }
 
-PlotterSvg::PlotterSvg(const DeviceRect& paper) : paper_(paper) {
-  windows_.push_back(Window{static_cast<double>(paper.x1), static_cast<double>(paper.y1),
-                            static_cast<double>(paper.x2), static_cast<double>(paper.y2)});
-}
-
-void PlotterSvg::Take(std::string_view hpgl) {
-  for (char c : hpgl) {
-    if (c == ';' || c == '\r' || c == '\n') {
-      Execute(pending_);
-      pending_.clear();
-    } else {
-      pending_.push_back(c);
-    }
-  }
-}
-
-void PlotterSvg::Execute(std::string_view run) {
-  std::size_t i = 0;
-  for (;;) {
-    while (i < run.size() && !IsLetter(run[i])) ++i;
-    if (i + 1 >= run.size() || !IsLetter(run[i + 1])) {
-      // A lone letter is no instruction; go on after it.
-      if (i >= run.size()) return;
-      ++i;
-      continue;
-    }
-    const std::string name{static_cast<char>(std::toupper(static_cast<unsigned char>(run[i]))),
-                           static_cast<char>(std::toupper(static_cast<unsigned char>(run[i + 1])))};
-    i += 2;
-    const std::size_t from = i;
-    while (i < run.size() && !IsLetter(run[i])) ++i;
-    std::vector<double> values;
-    if (Parameters(run.substr(from, i - from), values)) Instruction(name, values);
-  }
-}
-
-std::vector<PlotterSvg::Point>& PlotterSvg::OpenRun() {
+std::vector<PlotterSvg::Point>& PlotterSvg::OpenRun(Point at, const hpgl::Style& style) {
   if (!runOpen_) {
-    if (elements_.empty() || elements_.back().circle || !(elements_.back().style == style_)) {
-      elements_.push_back(Element{style_, {}, false, {}, 0});
+    const Style s = StyleOf(style);
+    if (elements_.empty() || elements_.back().circle || !(elements_.back().style == s)) {
+      elements_.push_back(Element{s, {}, false, {}, 0});
     }
-    elements_.back().runs.push_back({Point{x_, y_}});
+    elements_.back().runs.push_back({at});
     runOpen_ = true;
   }
   return elements_.back().runs.back();
 }
 
-void PlotterSvg::EndRun() { runOpen_ = false; }
-
-void PlotterSvg::GoTo(double x, double y) {
-  if (penDown_ && style_.pen != 0) {
-    OpenRun().push_back(Point{x, y});
-  } else {
-    EndRun();
-  }
-  x_ = x;
-  y_ = y;
+void PlotterSvg::Line(Point from, Point to, const hpgl::Style& style) {
+  OpenRun(from, style).push_back(to);
 }
 
-void PlotterSvg::Points(const std::vector<double>& v) {
-  for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
-    if (relative_) {
-      GoTo(x_ + v[k], y_ + v[k + 1]);
-    } else {
-      GoTo(v[k], v[k + 1]);
-    }
-  }
+void PlotterSvg::Dot(Point at, const hpgl::Style& style) { OpenRun(at, style); }
+
+void PlotterSvg::Circle(Point centre, double radius, const hpgl::Style& style) {
+  elements_.push_back(Element{StyleOf(style), {}, true, centre, radius});
 }
 
-void PlotterSvg::SetWindow(const Window& w) {
-  EndRun();
-  const Window sorted{std::min(w.x1, w.x2), std::min(w.y1, w.y2), std::max(w.x1, w.x2),
-                      std::max(w.y1, w.y2)};
-  const auto known = std::find(windows_.begin(), windows_.end(), sorted);
-  style_.window = static_cast<int>(known - windows_.begin());
-  if (known == windows_.end()) windows_.push_back(sorted);
-}
-
-void PlotterSvg::Instruction(const std::string& name, const std::vector<double>& v) {
-  if (name == "IN" || name == "DF") {
-    EndRun();
-    penDown_ = false;
-    relative_ = false;
-    style_.pattern = -1;
-    style_.length = kDefaultPatternLength;
-    SetWindow(windows_.front());
-  } else if (name == "PU" || name == "PD") {
-    penDown_ = name == "PD";
-    if (!penDown_) EndRun();
-    // Lowering the pen where it stands leaves a dot, or starts the stroke.
-    if (penDown_ && v.empty() && style_.pen != 0) OpenRun();
-    Points(v);
-  } else if (name == "PA" || name == "PR") {
-    relative_ = name == "PR";
-    Points(v);
-  } else if (name == "SP") {
-    EndRun();
-    style_.pen = v.empty() ? 0 : std::abs(static_cast<int>(v[0]));
-  } else if (name == "LT") {
-    EndRun();
-    if (v.empty()) {
-      style_.pattern = -1;
-    } else {
-      style_.pattern = std::abs(static_cast<int>(v[0]));
-      if (v.size() >= 2) style_.length = std::fabs(v[1]);
-    }
-  } else if (name == "IW") {
-    SetWindow(v.size() >= 4 ? Window{v[0], v[1], v[2], v[3]} : windows_.front());
-  } else if (name == "CI") {
-    EndRun();
-    if (!v.empty() && style_.pen != 0) {
-      elements_.push_back(Element{style_, {}, true, Point{x_, y_}, std::fabs(v[0])});
-    }
-  }
-  // VS (pen speed), OC and the other instructions draw nothing.
+void PlotterSvg::WindowSet(const hpgl::Window& window) {
+  const auto known = std::find(windows_.begin(), windows_.end(), window);
+  window_ = static_cast<int>(known - windows_.begin());
+  if (known == windows_.end()) windows_.push_back(window);
 }
 
 std::string PlotterSvg::StyleAttributes(const Style& style) const {
@@ -243,7 +113,7 @@ std::string PlotterSvg::Document() const {
   const double half = kSvgPenWidth / 2.0;
   for (std::size_t k = 0; k < windows_.size(); ++k) {
     if (!used[k]) continue;
-    const Window& w = windows_[k];
+    const hpgl::Window& w = windows_[k];
     svg += "<clipPath id=\"w" + std::to_string(k) + "\"><rect x=\"" + X(w.x1 - half) +
            "\" y=\"" + Y(w.y2 + half) + "\" width=\"" + Number(w.x2 - w.x1 + 2 * half) +
            "\" height=\"" + Number(w.y2 - w.y1 + 2 * half) + "\"/></clipPath>\n";
@@ -284,7 +154,7 @@ std::string SvgOfPlotterJob(std::string_view hpgl, const DeviceRect& paper) {
   PlotterSvg plotter(paper);
   plotter.Take(hpgl);
   // Bytes after the last terminator still count as an instruction.
-  plotter.Take(";");
+  plotter.Flush();
   return plotter.Document();
 }
 

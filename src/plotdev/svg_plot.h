@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plotdev/hpgl_reader.h"
 #include "plotdev/plot_state.h"
 
 namespace tonark {
@@ -23,41 +24,35 @@ namespace tonark {
 inline constexpr int kSvgPenWidth = 12;
 inline constexpr double kPlotterUnitsPerMm = 40.0;
 
-// The colour pen n draws with, "#rrggbb": the white-paper screen's pen
-// colours, so the SVG and the screen picture agree (1 black, 2 blue, 3 red,
-// 4 magenta, 5 green, 6 cyan, 7 yellow; higher pens count round 1..7).
-std::string PenColourOnPaper(int pen);
+// The pens' colours and line patterns of every plotter output (one palette:
+// plotdev/hpgl_reader.h).
+inline std::string PenColourOnPaper(int pen) { return hpgl::PenColour(pen); }
+using hpgl::LinePatternFractions;
 
-// The dash pattern of HP-GL line pattern n (0..6) as fractions of one
-// pattern length, dash and gap in turn; empty for a solid line.
-std::vector<double> LinePatternFractions(int pattern);
-
-// An HP-GL pen plotter that draws into an SVG document. It takes the
-// instructions the plot layer sends (IN, DF, SP, LT, IW, PU, PD, PA, PR, CI;
-// VS and the rest change nothing on paper); an instruction with a parameter
-// that is not a number (a field written as asterisks) is refused, as the
-// plotter refuses it. Instructions end at ';', CR, LF or the next mnemonic.
-class PlotterSvg {
+// An HP-GL pen plotter that draws into an SVG document: the HP-GL reader's
+// strokes, each run of the lowered pen one subpath, grouped by pen, pattern
+// and window.
+class PlotterSvg : private hpgl::Reader {
  public:
   // paper: the plotter's drawing area (Plot().plotterArea), which becomes
   // the SVG page; the line patterns' lengths count from its diagonal.
   explicit PlotterSvg(const DeviceRect& paper);
 
-  void Take(std::string_view hpgl);
+  void Take(std::string_view hpgl) { Reader::Take(hpgl); }
+  // Ends what is pending as an instruction.
+  void Flush() { Reader::Flush(); }
   // The SVG document of everything drawn so far.
   std::string Document() const;
 
  private:
   struct Style {
-    int pen = 0;          // 0: no pen, nothing is drawn
-    int pattern = -1;     // -1 solid, else the HP-GL line pattern
-    double length = 4.0;  // pattern length, per cent of the paper's diagonal
-    int window = 0;       // index into windows_
+    int pen = 0;
+    int pattern = -1;
+    double length = hpgl::kDefaultPatternLength;
+    int window = 0;  // index into windows_
     friend bool operator==(const Style&, const Style&) = default;
   };
-  struct Point {
-    double x = 0, y = 0;
-  };
+  using Point = hpgl::Point;
   // One element: pen strokes (each run a subpath) or a circle.
   struct Element {
     Style style;
@@ -66,28 +61,20 @@ class PlotterSvg {
     Point centre;
     double radius = 0;
   };
-  struct Window {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    friend bool operator==(const Window&, const Window&) = default;
-  };
 
-  void Execute(std::string_view run);
-  void Instruction(const std::string& name, const std::vector<double>& values);
-  void GoTo(double x, double y);
-  void Points(const std::vector<double>& values);
-  void EndRun();
-  void SetWindow(const Window& w);
-  std::vector<Point>& OpenRun();
+  void Line(Point from, Point to, const hpgl::Style& style) override;
+  void Dot(Point at, const hpgl::Style& style) override;
+  void Break() override { runOpen_ = false; }
+  void Circle(Point centre, double radius, const hpgl::Style& style) override;
+  void WindowSet(const hpgl::Window& window) override;
+  std::vector<Point>& OpenRun(Point at, const hpgl::Style& style);
+  Style StyleOf(const hpgl::Style& style) const;
   std::string StyleAttributes(const Style& style) const;
 
   DeviceRect paper_;
-  std::string pending_;
-  double x_ = 0, y_ = 0;
-  bool penDown_ = false;
-  bool relative_ = false;
   bool runOpen_ = false;
-  Style style_;
-  std::vector<Window> windows_;
+  int window_ = 0;
+  std::vector<hpgl::Window> windows_;
   std::vector<Element> elements_;
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <map>
 #include <string>
 #include <system_error>
@@ -49,9 +50,25 @@ std::string VisibleControlBytes(const std::string& text) {
   return shown;
 }
 
+// A JSON text on one line (JSON Lines: one object per data file). Strings
+// never hold a raw line break (JsonString escapes it), so every line break
+// and the indentation after it are layout.
+std::string OneLine(const std::string& json) {
+  std::string line;
+  line.reserve(json.size());
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    if (json[i] != '\n') {
+      line += json[i];
+      continue;
+    }
+    while (i + 1 < json.size() && json[i + 1] == ' ') ++i;
+  }
+  return line + "\n";
+}
+
 void PrintReport(std::ostream& out, const BatchReport& report, const BatchRequest& request) {
   if (request.json) {
-    out << BatchReportJson(report);
+    out << OneLine(BatchReportJson(report));
     return;
   }
   for (const ReportLine& line : BuildReportLines(*report.data, report.figures)) {
@@ -198,13 +215,8 @@ int RunImport(const BatchRequest& request, std::ostream& out, std::ostream& err)
   return kBatchOk;
 }
 
-}  // namespace
-
-int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream& err) {
-  if (request.kind == BatchRequest::Kind::kNone) return kBatchOk;
-  if (request.kind == BatchRequest::Kind::kImport) return RunImport(request, out, err);
-  if (request.kind == BatchRequest::Kind::kPlot) return RunPlotCommand(request, out, err);
-  if (request.kind == BatchRequest::Kind::kDevelop) return RunDevelopCommand(request, out, err);
+// fit, report or export of the one data file request.file.
+int RunOneFile(const BatchRequest& request, std::ostream& out, std::ostream& err) {
   DataSet data;
   if (int status = LoadBatchDataSet(request.file, data, err); status != kBatchOk) return status;
 
@@ -250,6 +262,67 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
                                              data.fogDensity, report.references, report.figures);
   PrintReport(out, report, request);
   return kBatchOk;
+}
+
+// The combined exit status of several files: bad input wins (the command
+// line or a file needs mending), then a failed fit, else success.
+int CombinedStatus(int sofar, int status) {
+  if (sofar == kBatchBadInput || status == kBatchBadInput) return kBatchBadInput;
+  return std::max(sofar, status);
+}
+
+// fit, report and export of every data file given, in order. One file's
+// failure is reported for that file and the others go on. With several
+// files, -o names an existing folder, and each file's result goes there
+// under the file's own name (export: NAME.csv).
+int RunFileCommand(const BatchRequest& request, std::ostream& out, std::ostream& err) {
+  const bool several = request.files.size() > 1;
+  const bool exporting = request.kind == BatchRequest::Kind::kExport;
+  std::error_code error;
+  if (several && !request.outputFile.empty() &&
+      !std::filesystem::is_directory(request.outputFile, error)) {
+    return BatchFail(err, request.outputFile,
+                     "is not a folder (with several data files, -o names the folder their "
+                     "results go to); nothing was done",
+                     kBatchBadInput);
+  }
+  int combined = kBatchOk;
+  bool printed = false;
+  for (const std::string& file : request.files) {
+    std::string output = request.outputFile;
+    if (several && !output.empty()) {
+      const std::filesystem::path name = std::filesystem::path(file).filename();
+      output = (std::filesystem::path(output) /
+                (exporting ? name.stem().string() + ".csv" : name.string()))
+                   .string();
+    }
+    BatchRequest single = request;
+    single.file = file;
+    single.outputFile = output;
+    std::ostringstream one;
+    const int status = RunOneFile(single, one, err);
+    combined = CombinedStatus(combined, status);
+    if (one.str().empty()) continue;
+    if (several && !request.json) {
+      // Reports apart by a blank line; each table of an export on standard
+      // output named by a comment line, which the table reader passes over.
+      if (printed) out << "\n";
+      if (exporting) out << "# " << file << "\n";
+    }
+    out << one.str();
+    printed = true;
+  }
+  return combined;
+}
+
+}  // namespace
+
+int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream& err) {
+  if (request.kind == BatchRequest::Kind::kNone) return kBatchOk;
+  if (request.kind == BatchRequest::Kind::kImport) return RunImport(request, out, err);
+  if (request.kind == BatchRequest::Kind::kPlot) return RunPlotCommand(request, out, err);
+  if (request.kind == BatchRequest::Kind::kDevelop) return RunDevelopCommand(request, out, err);
+  return RunFileCommand(request, out, err);
 }
 
 }  // namespace tonark

@@ -2,20 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "model/fit_status.h"
 #include "platform/dos/whole_file.h"
-#include "platform/ports/printer.h"
 #include "plot/axes.h"
 #include "plot/plot_menu.h"
-#include "plot/plotter_output.h"
-#include "plotdev/paper_size.h"
-#include "plotdev/plot.h"
-#include "plotdev/plot_picture.h"
-#include "plotdev/svg_plot.h"
+#include "plot/sheet.h"
+#include "plotdev/plot_render.h"
 #include "settings/settings_file_io.h"
 #include "shell/batch_command.h"
 #include "shell/batch_data.h"
@@ -63,52 +57,12 @@ int PrepareDataSet(const std::string& file, DataSet& data, std::ostream& err) {
   return kBatchOk;
 }
 
-// The bytes of the sheet in the form asked for; the plot layer is set up
-// afresh for each (white paper, the plotter's paper from the settings).
-std::string DrawSheetAs(PlotFileForm form, int curveCount, float characterSize,
-                        const SettingsRecord& settings) {
-  const auto replay = [&] {
-    float size = characterSize;
-    ReplaySheet(curveCount, settings.lineTypeLabel, size, settings.markerSize);
-  };
-  InitPlot(0, kWhitePaper);
-  SetPaperSize(settings.paperSize);
-  if (form == PlotFileForm::kPng) {
-    replay();
-    std::vector<std::uint8_t> png;
-    EncodePlotAreaPng(png);
-    return std::string(png.begin(), png.end());
-  }
-  if (form == PlotFileForm::kHpgl) {
-    // The plotter on the parallel port, its one job kept in memory.
-    auto printer = std::make_unique<MemoryPrinter>();
-    const MemoryPrinter& job = *printer;
-    AttachPrinter(std::move(printer));
-    SelectPlotDevice(kPlotParallelPlotter);
-    replay();
-    SelectPlotDevice(kPlotScreen);
-    std::string hpgl;
-    for (const MemoryPrinter::Job& j : job.jobs) hpgl += j.bytes;
-    return hpgl;
-  }
-  return ReplaySheetAsSvg(curveCount, settings.lineTypeLabel, characterSize, settings.markerSize)
-      .svg;
-}
-
 }  // namespace
-
-PlotFileForm PlotFileFormOf(const std::string& outputFile) {
-  const std::string name = Lower(outputFile);
-  if (name.empty() || name.ends_with(".svg")) return PlotFileForm::kSvg;
-  if (name.ends_with(".png")) return PlotFileForm::kPng;
-  if (name.ends_with(".hpgl") || name.ends_with(".plt")) return PlotFileForm::kHpgl;
-  return PlotFileForm::kUnknown;
-}
 
 int RunPlotCommand(const BatchRequest& request, std::ostream& out, std::ostream& err) {
   const std::string& output = request.outputFile;
-  const PlotFileForm form = PlotFileFormOf(output);
-  if (form == PlotFileForm::kUnknown) {
+  const PlotForm form = PlotFormOfFileName(output);
+  if (form == PlotForm::kUnknown) {
     return BatchFail(err, output,
                      "the form comes from the name: -o NAME.svg, NAME.png, NAME.hpgl or NAME.plt",
                      kBatchBadInput);
@@ -129,23 +83,28 @@ int RunPlotCommand(const BatchRequest& request, std::ostream& out, std::ostream&
   // The sheet as the plot menu holds it after plotting the files one after
   // another on new axes (the ranges offered at start): the k-th in pen k
   // and line type k. The residual axes hold the longest of the data sets.
-  ResetAxesState();
   const float characterSize =
       kind == kCombinedPlot ? kCombinedCharacterSize : settings.characterSize;
+  Sheet sheet;
+  sheet.sheetKind = kind;
+  sheet.legendOn = settings.lineTypeLabel;
+  sheet.characterSize = characterSize;
   int curve = 0;
   int longest = 0;
   for (const std::string& file : request.files) {
     DataSet data;
     if (int status = PrepareDataSet(file, data, err); status != kBatchOk) return status;
     ++curve;
-    RegisterCurve(curve, data, curve, curve, characterSize);
+    RegisterCurve(sheet, curve, data, curve, curve, characterSize, settings.markerSize);
     longest = std::max(longest, data.pointCount);
   }
-  Axes().residualPointCount = longest;
-  SetAxesDrawn(kind == kCharacteristicPlot, kind == kGradientPlot, kind == kResidualPlot,
-               kind == kCombinedPlot);
+  sheet.curveCount = curve;
+  sheet.axes.residualPointCount = longest;
+  MarkAxesOnly(sheet.axes, kind);
 
-  const std::string bytes = DrawSheetAs(form, curve, characterSize, settings);
+  // The plot layer is set up afresh: white paper, the plotter's paper from
+  // the settings.
+  const std::string bytes = RenderSheet(sheet, form, settings.paperSize).bytes;
   if (output.empty()) {
     out << bytes;
     return kBatchOk;

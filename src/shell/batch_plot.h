@@ -10,12 +10,8 @@
 
 namespace tonark {
 
-// The forms by the output file's extension (case ignored); "" is SVG on
-// standard output.
-enum class PlotFileForm { kSvg, kPng, kHpgl, kUnknown };
-PlotFileForm PlotFileFormOf(const std::string& outputFile);
-
-// Runs the command; the SVG goes to `out` without -o, messages to `err`.
+// The form comes from the output file's name (PlotFormOfFileName,
+// plotdev/plot_render.h). Runs the command; the SVG goes to `out` without -o, messages to `err`.
 // Returns a BatchStatus: kBatchBadInput for an unknown form or kind, a sixth
 // file, a file that cannot be read or written; kBatchFitFailed when a data
 // set without parameters cannot be fitted. Nothing is written then.

@@ -10,10 +10,7 @@
 #include "format/sjis.h"
 #include "platform/dos/whole_file.h"
 #include "plot/development_chart.h"
-#include "plotdev/paper_size.h"
-#include "plotdev/plot.h"
-#include "plotdev/plot_picture.h"
-#include "plotdev/svg_plot.h"
+#include "plotdev/plot_render.h"
 #include "report/report_lines.h"
 #include "settings/settings_file_io.h"
 #include "shell/batch_command.h"
@@ -30,12 +27,6 @@ std::string Format(const char* format, double value) {
   char text[256];
   std::snprintf(text, sizeof text, format, value);
   return text;
-}
-
-bool EndsWith(std::string name, std::string_view ending) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name.ends_with(ending);
 }
 
 // At most this many targets, each name at most this long.
@@ -149,8 +140,8 @@ int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostr
                          " bytes without control characters",
                      kBatchBadInput);
   }
-  if (!request.outputFile.empty() && !EndsWith(request.outputFile, ".svg") &&
-      !EndsWith(request.outputFile, ".png")) {
+  const PlotForm chartForm = PlotFormOfFileName(request.outputFile);
+  if (!request.outputFile.empty() && chartForm != PlotForm::kSvg && chartForm != PlotForm::kPng) {
     return BatchFail(err, request.outputFile,
                      "the chart is made as .svg or .png; give -o CHART.svg or -o CHART.png",
                      kBatchBadInput);
@@ -362,23 +353,17 @@ int WriteChart(const DevelopmentReport& report, const std::string& path, std::os
   SettingsRecord settings;
   ReadBatchSettings(settings);
   const DevelopmentChart chart = ChartOf(report);
-  InitPlot(0, kWhitePaper);
-  std::string bytes;
-  if (EndsWith(path, ".svg")) {
-    SetPaperSize(settings.paperSize);
-    BeginSvgPage();
-    DrawDevelopmentChart(chart, settings.characterSize, settings.markerSize);
-    bytes = EndSvgPage().svg;
-  } else {
-    DrawDevelopmentChart(chart, settings.characterSize, settings.markerSize);
-    std::vector<std::uint8_t> png;
-    if (EncodePlotAreaPng(png) != PngStatus::kOk) {
-      return BatchFail(err, path, "the picture could not be made; nothing was saved",
-                       kBatchBadInput);
-    }
-    bytes.assign(png.begin(), png.end());
+  const RenderedPlot rendered = RenderPlot(
+      PlotFormOfFileName(path),
+      [&](PlotDevice&) {
+        DrawDevelopmentChart(chart, settings.characterSize, settings.markerSize);
+      },
+      settings.paperSize);
+  if (!rendered.delivered) {
+    return BatchFail(err, path, "the picture could not be made; nothing was saved",
+                     kBatchBadInput);
   }
-  if (ReplaceHostFile(path, bytes) != 0) {
+  if (ReplaceHostFile(path, rendered.bytes) != 0) {
     return BatchFail(err, path, "cannot be written; nothing was saved", kBatchBadInput);
   }
   return kBatchOk;

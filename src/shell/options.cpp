@@ -243,7 +243,8 @@ class Parser {
                      : command == "plot"    ? Kind::kPlot
                                             : Kind::kDevelop;
       const bool import = o.batch.kind == Kind::kImport;
-      const bool several = o.batch.kind == Kind::kPlot || o.batch.kind == Kind::kDevelop;
+      // import reads one table; every other command takes several data files.
+      const bool several = !import;
       if (positionals.size() < 2) {
         Fail("tonark " + command + " needs a " + (import ? "table" : "data file") + ": tonark " +
              command + (import ? " FILE.csv" : several ? " FILE.TNK..." : " FILE.TNK"));
@@ -251,7 +252,7 @@ class Parser {
       }
       if (!CheckBatchFlags(command, o.batch.kind)) return;
       if (positionals.size() > 2 && !several) {
-        Fail("tonark " + command + " takes one data file; unexpected " + positionals[2]);
+        Fail("tonark " + command + " takes one table; unexpected " + positionals[2]);
         return;
       }
       if (outputGiven_ && o.batch.kind == Kind::kReport) {
@@ -369,10 +370,10 @@ std::string VersionText() { return "tonark 0.1\n"; }
 
 std::string HelpText() {
   return R"(usage: tonark [COLOUR [STYLE]] [options]
-       tonark fit FILE.TNK [-o OUT.TNK] [--json] [--uncertainty]
-       tonark report FILE.TNK [--json] [--uncertainty]
+       tonark fit FILE.TNK... [-o OUT.TNK|FOLDER] [--json] [--uncertainty]
+       tonark report FILE.TNK... [--json] [--uncertainty]
        tonark import FILE.csv [-o FOLDER] [--force] [--merge-offset D]
-       tonark export FILE.TNK --csv [-o OUT.csv]
+       tonark export FILE.TNK... --csv [-o OUT.csv|FOLDER]
        tonark plot FILE.TNK... --kind KIND [-o OUT.svg|OUT.png|OUT.hpgl]
        tonark develop FILE.TNK... [--contrast ci|gbar|gamma|average]
                       [--targets [NAME=]G,...] [--title TEXT] [--json]
@@ -391,7 +392,8 @@ Options:
   --dump FILE         write the screen as text (UTF-8) when the program ends
   --png FILE          write a picture of the screen when the program ends
   --trace FILE        write the text of every screen shown, in order (for tests)
-  --scale N           window scale, 1-8 (default 2)
+  --scale N           window scale, 1-8 (default: the largest window that fits
+                      the desktop); the window can be resized and maximised
   --home DIR          the program's home, drive A: (default $TONARK_HOME, else
                       $XDG_DATA_HOME/tonark or ~/.local/share/tonark); it holds
                       TONARK.DEF and the help files TONARK.HLP and TONARKE.HLP
@@ -413,11 +415,15 @@ Options:
   --version           the program's version
 
 Batch commands (host file names):
-  fit FILE.TNK        fit the model and print the report
-    -o OUT.TNK        also write the data set with its parameters
-  report FILE.TNK     print the report of a file that carries parameters
-    --json            print the results as JSON instead (with the standard
-                      errors of the parameters and figures)
+  fit FILE.TNK...     fit the model and print the report, file by file; one
+                      file's failure does not stop the others (exit status 1
+                      if any file was bad input, else 2 if any fit failed)
+    -o OUT.TNK        also write the data set with its parameters (several
+                      files: -o FOLDER, each written there under its name)
+  report FILE.TNK...  print the report of files that carry parameters
+    --json            print the results as JSON instead, one object a line
+                      per file (with the standard errors of the parameters
+                      and figures)
     --uncertainty     add the standard errors after the report
   import FILE.csv     one data file per density column of a table (first
                       column: log exposure, or relative exposure when its
@@ -427,10 +433,12 @@ Batch commands (host file names):
     --merge-offset D  merge each column with the next one of the same time (a
                       strip and its second exposure, "5.5 min" and "5.5 min 3e")
                       into one data set, the second's log exposure moved by D
-  export FILE.TNK --csv
+  export FILE.TNK... --csv
                       the pairs, model densities, residuals, parameters and
-                      figures as a comma-separated table
-    -o OUT.csv        write it to a file instead of standard output
+                      figures as a comma-separated table (several files: each
+                      table after a line "# FILE")
+    -o OUT.csv        write it to a file instead of standard output (several
+                      files: -o FOLDER, NAME.csv for each)
   plot FILE.TNK...    draw the sheet of up to five data sets as the plot menu
                       does (pens and line types 1 to 5 in order, legends)
     --kind KIND       characteristic, gradient, residual or combined

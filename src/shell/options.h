@@ -58,7 +58,7 @@ struct ProgramOptions {
   std::string dumpFile;   // --dump: text dump of the screen at the end
   std::string pngFile;    // --png: picture of the screen at the end
   std::string traceFile;  // --trace: text dump of every screen shown, in order
-  int scale = 2;          // --scale: window scale
+  int scale = 0;          // --scale: window scale; 0 the largest that fits the desktop
   std::string home;       // --home: the program's home (drive A:); "" = default
   std::vector<std::string> drives;  // --drive D=DIR, E=DIR, ...: host folders from D: on
   std::vector<ComMapping> comPorts;

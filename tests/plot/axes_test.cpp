@@ -91,7 +91,7 @@ TEST_F(AxesTest, CharacteristicFrameFollowsTheHeightRule) {
   for (const FrameCase& c : cases) {
     PlotFrame frame{35, 115, 12, 95};
     AxisRange range = c.range;
-    EXPECT_EQ(DrawCharacteristicAxes(frame, range, 2.5f, 0), kKeyRet);
+    DrawCharacteristicAxes(frame, range, 2.5f);
     EXPECT_FLOAT_EQ(frame.xLeft, c.frame.xLeft);
     EXPECT_NEAR(frame.xRight, c.frame.xRight, 1e-4);
     EXPECT_FLOAT_EQ(frame.yBottom, c.frame.yBottom);
@@ -102,7 +102,7 @@ TEST_F(AxesTest, CharacteristicFrameFollowsTheHeightRule) {
 
 TEST_F(AxesTest, DefaultCharacteristicAxesNumbersTitlesAndState) {
   AxesState& a = Axes();
-  DrawCharacteristicAxes(a.Frame(1), a.Range(1), 2.5f, 0);
+  DrawCharacteristicAxes(a.Frame(1), a.Range(1), 2.5f);
   EXPECT_EQ(XNumbers(), (Strings{"0", "1", "2", "3"}));
   EXPECT_EQ(TextsWithOrigin(8), (Strings{"0", "1", "2", "3", "4"}));
   const DrawnText* x = Find("LOG RELATIVE EXPOSURE");
@@ -125,13 +125,13 @@ TEST_F(AxesTest, DefaultCharacteristicAxesNumbersTitlesAndState) {
 TEST_F(AxesTest, ReversedAxisNumbersReadDownwards) {
   PlotFrame frame{35, 115, 12, 95};
   AxisRange range{3, 0, 0, 2};
-  DrawCharacteristicAxes(frame, range, 2.5f, 0);
+  DrawCharacteristicAxes(frame, range, 2.5f);
   EXPECT_EQ(XNumbers(), (Strings{"3", "2", "1", "0"}));
 }
 
 TEST_F(AxesTest, GridIsDottedBlueAndTheAxesKeepThePenColour) {
   AxesState& a = Axes();
-  DrawCharacteristicAxes(a.Frame(1), a.Range(1), 2.5f, 0);
+  DrawCharacteristicAxes(a.Frame(1), a.Range(1), 2.5f);
   // Density 1.0 lies 1/4 up the frame 12..93: dot row 39 + 3.4 x 32.25.
   const int row = 39 + NearestInt(3.4 * 32.25);
   int blue = 0, white = 0;
@@ -149,7 +149,7 @@ TEST_F(AxesTest, GridIsDottedBlueAndTheAxesKeepThePenColour) {
 
 TEST_F(AxesTest, ResidualAxesFromThePointCount) {
   AxesState& a = Axes();
-  EXPECT_EQ(DrawResidualAxes(a.Frame(3), a.Range(3), 12, 2.5f, 0), kKeyRet);
+  DrawResidualAxes(a, 12, 2.5f);
   EXPECT_EQ(a.Range(3), (AxisRange{0, 13, -0.05f, 0.05f}));
   EXPECT_EQ(XNumbers(), (Strings{"0", "2", "4", "6", "8", "10", "12"}));
   EXPECT_EQ(TextsWithOrigin(8), (Strings{"-0.05", "0", "0.05"}));
@@ -168,26 +168,26 @@ TEST_F(AxesTest, ResidualAxesFromThePointCount) {
   }
 
   texts.clear();
-  DrawResidualAxes(a.Frame(3), a.Range(3), 31, 2.5f, 0);
+  DrawResidualAxes(a, 31, 2.5f);
   EXPECT_EQ(XNumbers(), (Strings{"0", "10", "20", "30"}));
   texts.clear();
-  DrawResidualAxes(a.Frame(3), a.Range(3), 17, 2.5f, 0);
+  DrawResidualAxes(a, 17, 2.5f);
   EXPECT_EQ(XNumbers(), (Strings{"0", "5", "10", "15"}));
 }
 
 TEST_F(AxesTest, RedrawUsesTheKeptPointCount) {
   AxesState& a = Axes();
-  DrawResidualAxes(a.Frame(3), a.Range(3), 12, 2.5f, 0);
+  DrawResidualAxes(a, 12, 2.5f);
   SetAxesDrawn(0, 0, 1, 0);
   texts.clear();
-  RedrawExistingAxes(2.5f);
+  DrawAxesOnSheet(a, 2.5f);
   EXPECT_EQ(XNumbers(), (Strings{"0", "2", "4", "6", "8", "10", "12"}));
   EXPECT_EQ(Plot().penNumber, 0);
 
   // The combined sheet: three diagrams in their frames.
   SetAxesDrawn(0, 0, 0, 1);
   texts.clear();
-  RedrawExistingAxes(2.0f);
+  DrawAxesOnSheet(a, 2.0f);
   EXPECT_NE(Find("LOG RELATIVE EXPOSURE"), nullptr);
   EXPECT_NE(Find("GRADIENT"), nullptr);
   EXPECT_NE(Find("DATA NUMBER"), nullptr);
@@ -268,39 +268,41 @@ TEST_F(AxesTest, InteractiveAxesDrawOnAFreshSheetOrKeepTheOldOne) {
   AxesState& a = Axes();
   int answer = 0;
   ASSERT_TRUE(Run("{RET}{RET}{RET}{RET}{RET}",
-                  [&] { answer = DrawCharacteristicAxes(a.Frame(1), a.Range(1), 2.5f, 1); }));
+                  [&] { answer = ChooseAxes(a, 1, 12, 2.5f); }));
   EXPECT_EQ(answer, kKeyRet);
   EXPECT_EQ(a.Frame(1).yTop, 93);
+  EXPECT_EQ(a.axesDrawn, (std::array<int, 4>{1, 0, 0, 0})) << "the only axes on the sheet";
   // No characteristic axes on the sheet: N after a refused range does not
   // keep axes that are not there.
+  SetAxesDrawn(0, 0, 0, 0);
   ASSERT_TRUE(Run("{RET}{CLR}0{RET}{RET}{RET}{RET}nn",
-                  [&] { answer = DrawCharacteristicAxes(a.Frame(1), a.Range(1), 2.5f, 1); }));
+                  [&] { answer = ChooseAxes(a, 1, 12, 2.5f); }));
   EXPECT_EQ(answer, kKeyEsc);
   SetAxesDrawn(1, 0, 0, 0);
   texts.clear();
-  ASSERT_TRUE(Run("n{RET}", [&] { answer = DrawCharacteristicAxes(a.Frame(1), a.Range(1), 2.5f, 1); }));
+  ASSERT_TRUE(Run("n{RET}", [&] { answer = ChooseAxes(a, 1, 12, 2.5f); }));
   EXPECT_EQ(answer, 'N');
   EXPECT_TRUE(texts.empty()) << "nothing drawn";
 
   // Residual axes on the sheet: the question at row 16.
   SetAxesDrawn(0, 0, 1, 0);
-  Run("", [&] { DrawResidualAxes(a.Frame(3), a.Range(3), 12, 2.5f, 1); });
+  Run("", [&] { ChooseAxes(a, 3, 12, 2.5f); });
   EXPECT_EQ(Text(16, 63, 17), " 新規作成[YES/NO]");
-  ASSERT_TRUE(Run("{RET}", [&] { answer = DrawResidualAxes(a.Frame(3), a.Range(3), 12, 2.5f, 1); }));
+  ASSERT_TRUE(Run("{RET}", [&] { answer = ChooseAxes(a, 3, 12, 2.5f); }));
   EXPECT_EQ(answer, kKeyRet);
   EXPECT_EQ(a.Frame(3), (PlotFrame{35, 125, 25, 69}));
 }
 
 TEST_F(AxesTest, CombinedDialoguesAskOnlyTheSecondTime) {
   int answer = 0;
-  Run("", [&] { answer = DrawCombinedAxes(12, 2.0f, 1); });
+  Run("", [&] { answer = ChooseAxes(Axes(), 4, 12, 2.0f); });
   EXPECT_EQ(Text(20, 61, 20), "特性曲線の座標軸入力");
   EXPECT_EQ(Text(12, 63, 17), " 座標軸新規作成  ");
-  Run("{RET}{RET}{RET}{CLR}3{RET}{RET}", [&] { answer = DrawCombinedAxes(12, 2.0f, 1); });
+  Run("{RET}{RET}{RET}{CLR}3{RET}{RET}", [&] { answer = ChooseAxes(Axes(), 4, 12, 2.0f); });
   EXPECT_EQ(Text(20, 61, 20), "階調曲線の座標軸入力");
   EXPECT_EQ(Text(12, 63, 17), "新規作成 [YES/NO]");
   EXPECT_EQ(Axes().Range(1).yTop, 3) << "the first range stays confirmed";
-  ASSERT_TRUE(Run("{RET*5}{RET}{RET*5}", [&] { answer = DrawCombinedAxes(12, 2.0f, 1); }));
+  ASSERT_TRUE(Run("{RET*5}{RET}{RET*5}", [&] { answer = ChooseAxes(Axes(), 4, 12, 2.0f); }));
   EXPECT_EQ(answer, kKeyRet);
   EXPECT_EQ(Text(20, 61, 20), std::string(20, ' '));
   EXPECT_EQ(Axes().Frame(1), (PlotFrame{11, 68, 10, 10 + 57 * 3 / 3.5f}));

@@ -47,18 +47,25 @@ class CurvesTest : public testing::PlotScreen {
   // A characteristic plot on new axes drawn at once, pen 1: the dots drawn.
   int CharacteristicDots(const DataSet& d, float markerSize) {
     ClearPlot();
-    int pen = 1, lineType = 1;
-    PlotCharacteristicCurve(CurveOf(d), DrawMode{2, 0}, pen, lineType, 2.5f, markerSize);
+    DrawAxesOfKind(Axes(), kCharacteristicPlot, d.pointCount, 2.5f);
+    DrawCharacteristicCurve(CurveOf(d), Axes().Range(1), 1, 1, markerSize);
     return DotsOfColour(15);
+  }
+  // The pen and line type chosen, then the curve on the characteristic
+  // axes of the sheet, as the plot menu draws it.
+  void ChooseAndDraw(const DataSet& d, int& pen, int& lineType, float markerSize) {
+    if (!ChoosePenAndLineType(pen, lineType)) return;
+    RestoreAxes(Axes(), kCharacteristicPlot);
+    DrawCharacteristicCurve(CurveOf(d), Axes().Range(1), pen, lineType, markerSize);
   }
 };
 
 TEST_F(CurvesTest, OneHundredTwentySamplesReachBeyondTheMeasurements) {
   const DataSet d = Measured(17, -0.5, 2.5);
-  const SampleInterval interval = CurveInterval(CurveOf(d));
+  const SampleInterval interval = CurveInterval(CurveOf(d), Axes().Range(1));
   EXPECT_NEAR(interval.from, -0.6, 1e-6);
   EXPECT_NEAR(interval.to, 2.6, 1e-6);
-  const CurveSamples s = SampleModelCurve(CurveOf(d), ModelCurve::Characteristic);
+  const CurveSamples s = SampleModelCurve(CurveOf(d), ModelCurve::Characteristic, Axes().Range(1));
   EXPECT_NEAR(s.x[0], -0.6, 1e-6);
   EXPECT_NEAR(s.x[1] - s.x[0], 3.2 / 119, 1e-6);
   EXPECT_NEAR(s.x[119], 2.6, 1e-5);
@@ -66,7 +73,7 @@ TEST_F(CurvesTest, OneHundredTwentySamplesReachBeyondTheMeasurements) {
     EXPECT_NEAR(s.y[i], ModelDensity(std::pow(10.0, s.x[i]), kFilm), 1e-6) << i;
   }
   // The gradient curve runs over density, sampled at the same exposures.
-  const CurveSamples g = SampleModelCurve(CurveOf(d), ModelCurve::Gradient);
+  const CurveSamples g = SampleModelCurve(CurveOf(d), ModelCurve::Gradient, Axes().Range(1));
   for (std::size_t i : {0u, 60u, 119u}) {
     const DensityAndGradient dg = ModelDensityAndGradient(kFilm, std::pow(10.0, s.x[i]));
     EXPECT_NEAR(g.x[i], dg.density, 1e-6) << i;
@@ -77,26 +84,22 @@ TEST_F(CurvesTest, OneHundredTwentySamplesReachBeyondTheMeasurements) {
 TEST_F(CurvesTest, ParametersOnlyCurveSpansTheAxisRangeWithoutMarkers) {
   DataSet d;
   d.parameters = kFilm;
-  const SampleInterval interval = CurveInterval(CurveOf(d));
+  const SampleInterval interval = CurveInterval(CurveOf(d), Axes().Range(1));
   EXPECT_NEAR(interval.from, 0.1, 1e-6);
   EXPECT_NEAR(interval.to, 3.4, 1e-6);
   EXPECT_EQ(CharacteristicDots(d, 3.0f), CharacteristicDots(d, -1.0f));
   // Its residual plot is the axes alone (pen 3 would draw in colour 2).
-  int pen = 3, lineType = 1;
-  PlotResidualCurve(CurveOf(d), DrawMode{2, 0}, pen, lineType, 2.5f);
+  DrawResidualAxes(Axes(), d.pointCount, 2.5f);
+  DrawResidualCurve(CurveOf(d), 3, 1);
   EXPECT_EQ(DotsOfColour(2), 0);
 }
 
 TEST_F(CurvesTest, MarkerSizeZeroBecomesTheDefaultAndNegativeDrawsNone) {
   const DataSet d = Measured(12, 0.0, 3.0);
   const int none = CharacteristicDots(d, -0.6f);
-  float markerSize = 0.0f;
-  ClearPlot();
-  int pen = 1, lineType = 1;
-  PlotCharacteristicCurve(CurveOf(d), DrawMode{2, 0}, pen, lineType, 2.5f, markerSize);
-  EXPECT_FLOAT_EQ(markerSize, 0.6f);
-  EXPECT_GT(DotsOfColour(15), none);
-  EXPECT_EQ(CharacteristicDots(d, 0.6f), DotsOfColour(15));
+  const int zero = CharacteristicDots(d, 0.0f);
+  EXPECT_GT(zero, none);
+  EXPECT_EQ(CharacteristicDots(d, 0.6f), zero);
 }
 
 TEST_F(CurvesTest, WithoutParametersOnlyThePointsAreDrawn) {
@@ -111,10 +114,9 @@ TEST_F(CurvesTest, WithoutParametersOnlyThePointsAreDrawn) {
 
 TEST_F(CurvesTest, ResidualsOfTwelvePointsInThePen) {
   const DataSet d = Measured(12, 0.0, 3.0);
-  int pen = 3, lineType = 1;
-  EXPECT_EQ(PlotResidualCurve(CurveOf(d), DrawMode{2, 0}, pen, lineType, 2.5f), kKeyRet);
+  DrawResidualAxes(Axes(), d.pointCount, 2.5f);
+  DrawResidualCurve(CurveOf(d), 3, 1);
   EXPECT_EQ(Axes().Range(3), (AxisRange{0, 13, -0.05f, 0.05f}));
-  EXPECT_EQ(Axes().axesDrawn, (std::array<int, 4>{0, 0, 1, 0}));
   // Pen 3 draws in colour 2. Residual i is measured minus model:
   // 0.02 x ((i - 1) % 3 - 1), at normalised x = 35 + 90 i / 13.
   for (int i = 1; i <= 12; ++i) {
@@ -134,7 +136,7 @@ TEST_F(CurvesTest, PenAndLineTypeChoices) {
   int pen = 3, lineType = 2;
   float markerSize = 0.6f;
   SetAxesDrawn(1, 0, 0, 0);
-  Run("", [&] { PlotCharacteristicCurve(CurveOf(d), DrawMode{0, 1}, pen, lineType, 2.5f, markerSize); });
+  Run("", [&] { ChooseAndDraw(d, pen, lineType, markerSize); });
   EXPECT_EQ(Text(10, 63, 11), "   ペン選択");
   EXPECT_EQ(Text(11, 63, 8), " NO. 1  ");
   EXPECT_EQ(Text(17, 63, 8), " NO. 7  ");
@@ -144,9 +146,7 @@ TEST_F(CurvesTest, PenAndLineTypeChoices) {
   EXPECT_EQ(Dot(1, 590, 130), 3);   // pen 4: colour 3
 
   // Pen 4, then the line types with their samples in its colour.
-  Run("{DOWN}{RET}", [&] {
-    PlotCharacteristicCurve(CurveOf(d), DrawMode{0, 1}, pen, lineType, 2.5f, markerSize);
-  });
+  Run("{DOWN}{RET}", [&] { ChooseAndDraw(d, pen, lineType, markerSize); });
   EXPECT_EQ(Text(12, 63, 9), " 線種選択");
   EXPECT_EQ(Text(13, 63, 9), " 実   線 ");
   EXPECT_EQ(Text(16, 63, 9), " 1点鎖線 ");
@@ -159,19 +159,15 @@ TEST_F(CurvesTest, PenAndLineTypeChoices) {
   EXPECT_LT(dotted, 40);
 
   // ESC at the line type goes back to the pen; ESC there cancels.
-  int answer = 0;
-  ASSERT_TRUE(Run("{DOWN}{RET}{ESC}{ESC}", [&] {
-    answer = PlotCharacteristicCurve(CurveOf(d), DrawMode{0, 1}, pen, lineType, 2.5f, markerSize);
-  }));
+  ASSERT_TRUE(Run("{DOWN}{RET}{ESC}{ESC}", [&] { ChooseAndDraw(d, pen, lineType, markerSize); }));
   EXPECT_EQ(pen, kKeyEsc);
   EXPECT_EQ(lineType, 2);
   EXPECT_EQ(DotsOfColour(3), 0) << "nothing drawn";
   EXPECT_EQ(Text(10, 63, 17), std::string(17, ' '));
 
   pen = 1;
-  ASSERT_TRUE(Run("{DOWN}{RET}{ESC}{RET}{DOWN}{DOWN}{RET}", [&] {
-    PlotCharacteristicCurve(CurveOf(d), DrawMode{0, 1}, pen, lineType, 2.5f, markerSize);
-  }));
+  ASSERT_TRUE(Run("{DOWN}{RET}{ESC}{RET}{DOWN}{DOWN}{RET}",
+                  [&] { ChooseAndDraw(d, pen, lineType, markerSize); }));
   EXPECT_EQ(pen, 2);
   EXPECT_EQ(lineType, 4);  // two down from the 2 offered
   EXPECT_GT(DotsOfColour(1), 0);

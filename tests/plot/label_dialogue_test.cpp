@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "plot/labels.h"
+#include "plot/sheet.h"
 #include "plot/plot_screen.h"
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_pen.h"
@@ -35,7 +36,9 @@ class LabelDialogueTest : public testing::PlotScreen {
     SetCharHeight(kHeight);
   }
   bool Dialogue(int first, const std::string& keys) {
-    return Run(keys, [&] { EditPlotLabels(first); });
+    return Run(keys, [&] {
+      EditPlotLabels(store, first == 0 ? LabelSheet::kNew : LabelSheet::kSame);
+    });
   }
   // The plot area of page 1, dot for dot.
   static std::vector<std::uint8_t> PlotArea() {
@@ -46,14 +49,15 @@ class LabelDialogueTest : public testing::PlotScreen {
     }
     return dots;
   }
-  std::vector<std::string> Replay() {
+  // What the sheet draws of dialogue d's entries.
+  std::vector<std::string> Replay(int dialogue) {
     texts.clear();
-    EditPlotLabels(2);
+    DrawDialogueLabels(store, dialogue);
     std::vector<std::string> drawn;
     for (const DrawnText& t : texts) drawn.push_back(t.text);
     return drawn;
   }
-  LabelStore& store = Labels().store;
+  LabelStore& store = CurrentSheet().labels;
   LabelDialogueSettings& settings = Labels().settings;
 };
 
@@ -119,8 +123,8 @@ TEST_F(LabelDialogueTest, TwoCurvesAndTheReplayOfTheirDialogues) {
   // The plotter asks once after each curve; a second output is the same.
   using Drawn = std::vector<std::string>;
   for (int output = 1; output <= 2; ++output) {
-    EXPECT_EQ(Replay(), (Drawn{"ONE", "TWO"})) << output;
-    EXPECT_EQ(Replay(), Drawn{}) << output;
+    EXPECT_EQ(Replay(1), (Drawn{"ONE", "TWO"})) << output;
+    EXPECT_EQ(Replay(2), Drawn{}) << output;
   }
   // A new sheet starts the store afresh.
   ASSERT_TRUE(Dialogue(0, "{ESC}"));
@@ -229,7 +233,7 @@ TEST_F(LabelDialogueTest, AnArrowWhoseTextIsLeftWithEscStaysOnTheScreenOnly) {
   EXPECT_FALSE(PlotArea() == before) << "drawn";
   EXPECT_EQ(store.entryCount, 0);
   EXPECT_EQ(store.dialogueCount, 1);
-  EXPECT_TRUE(Replay().empty()) << "not for the plotter";
+  EXPECT_TRUE(Replay(1).empty()) << "not for the plotter";
 }
 
 TEST_F(LabelDialogueTest, TheSettingsPanel) {

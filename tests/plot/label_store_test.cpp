@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plot/labels.h"
+#include "plot/sheet.h"
 #include "plot/plot_screen.h"
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_state.h"
@@ -35,10 +36,10 @@ LabelEntry Arrow(std::string_view text, float x, float y) {
 
 class LabelStoreTest : public testing::PlotScreen {
  protected:
-  // The texts one replay draws.
-  std::vector<std::string> Replay() {
+  // The texts the sheet draws of dialogue d.
+  std::vector<std::string> Replay(int dialogue) {
     texts.clear();
-    ReplayLabels(store);
+    DrawDialogueLabels(store, dialogue);
     std::vector<std::string> drawn;
     for (const DrawnText& t : texts) drawn.push_back(t.text);
     return drawn;
@@ -46,7 +47,7 @@ class LabelStoreTest : public testing::PlotScreen {
   LabelStore store;
 };
 
-TEST_F(LabelStoreTest, DialoguesOfTwoCurvesAreReplayedInTurnAndAgain) {
+TEST_F(LabelStoreTest, EachDialoguesEntriesAreDrawnAfterItsCurve) {
   int entries = 0;
   ASSERT_TRUE(StoreLabelEntry(store, TextEntry("FIRST", 40, 50), entries));
   ASSERT_TRUE(StoreLabelEntry(store, Arrow("TIP", 60, 30), entries));
@@ -64,11 +65,12 @@ TEST_F(LabelStoreTest, DialoguesOfTwoCurvesAreReplayedInTurnAndAgain) {
 
   using Drawn = std::vector<std::string>;
   for (int output = 1; output <= 2; ++output) {
-    EXPECT_EQ(Replay(), (Drawn{"FIRST", "TIP"})) << "output " << output;
-    EXPECT_EQ(Replay(), Drawn{}) << "output " << output;
-    EXPECT_EQ(Replay(), Drawn{"THIRD"}) << "output " << output;
-    EXPECT_EQ(store.replayDialogue, 0) << "back at the start after the last dialogue";
+    EXPECT_EQ(Replay(1), (Drawn{"FIRST", "TIP"})) << "output " << output;
+    EXPECT_EQ(Replay(2), Drawn{}) << "output " << output;
+    EXPECT_EQ(Replay(3), Drawn{"THIRD"}) << "output " << output;
   }
+  EXPECT_EQ(Replay(0), Drawn{});
+  EXPECT_EQ(Replay(4), Drawn{}) << "no fourth dialogue";
 }
 
 TEST_F(LabelStoreTest, ReplayDrawsEachEntryWithItsOwnSettings) {
@@ -83,7 +85,7 @@ TEST_F(LabelStoreTest, ReplayDrawsEachEntryWithItsOwnSettings) {
   EndLabelDialogue(store, entries);
 
   texts.clear();
-  ReplayLabels(store);
+  DrawDialogueLabels(store, 1);
   ASSERT_EQ(texts.size(), 2u) << "the arrow without text draws no text";
   EXPECT_EQ(texts[0].text, "UP");
   EXPECT_FLOAT_EQ(texts[0].x, 30);
@@ -112,23 +114,23 @@ TEST_F(LabelStoreTest, TheEleventhEntryIsRefused) {
 
 TEST_F(LabelStoreTest, ANewSheetEmptiesTheStoreButKeepsTheDialogueSettings) {
   LabelState& labels = Labels();
+  LabelStore& sheetLabels = CurrentSheet().labels;
   int entries = 0;
-  ASSERT_TRUE(StoreLabelEntry(labels.store, TextEntry("OLD", 10, 10), entries));
-  EndLabelDialogue(labels.store, entries);
+  ASSERT_TRUE(StoreLabelEntry(sheetLabels, TextEntry("OLD", 10, 10), entries));
+  EndLabelDialogue(sheetLabels, entries);
   labels.settings.arrowMode = 1;
   labels.settings.textPen = 4;
-  ReplayLabels(labels.store);
-  StartLabelSheet(labels.store);
-  EXPECT_EQ(labels.store.entryCount, 0);
-  EXPECT_EQ(labels.store.dialogueCount, 0);
-  EXPECT_EQ(labels.store.replayDialogue, 0);
+  StartLabelSheet(sheetLabels);
+  EXPECT_EQ(sheetLabels.entryCount, 0);
+  EXPECT_EQ(sheetLabels.dialogueCount, 0);
   EXPECT_EQ(labels.settings.arrowMode, 1);
   EXPECT_EQ(labels.settings.textPen, 4);
-  EXPECT_TRUE(Replay().empty()) << "nothing to replay on an empty sheet";
+  store = sheetLabels;
+  EXPECT_TRUE(Replay(1).empty()) << "nothing to draw on an empty sheet";
 }
 
-TEST_F(LabelStoreTest, EditPlotLabelsReplaysInNormalisedUnitsAndRestoresTheMode) {
-  LabelStore& s = Labels().store;
+TEST_F(LabelStoreTest, LabelsAreDrawnInNormalisedUnitsAndTheModeComesBack) {
+  LabelStore& s = store;
   int entries = 0;
   ASSERT_TRUE(StoreLabelEntry(s, TextEntry("A", 40, 50), entries));
   EndLabelDialogue(s, entries);
@@ -136,7 +138,7 @@ TEST_F(LabelStoreTest, EditPlotLabelsReplaysInNormalisedUnitsAndRestoresTheMode)
   SetPlotWindow(0, 3.5f, 0, 4);
   ASSERT_EQ(GetCoordinateMode(), kUserWindow);
   texts.clear();
-  EditPlotLabels(2);
+  DrawDialogueLabels(s, 1);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_FLOAT_EQ(texts[0].x, 40) << "stored positions are normalised units";
   EXPECT_EQ(GetCoordinateMode(), kUserWindow);

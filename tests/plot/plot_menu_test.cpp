@@ -37,7 +37,7 @@ class PlotMenuTest : public testing::PlotScreen {
     return found;
   }
   SettingsRecord settings;
-  const SheetState& sheet = PlotMenu().sheet;
+  const Sheet& sheet = PlotMenu().sheet;
 };
 
 TEST_F(PlotMenuTest, MenuScreen) {

@@ -13,6 +13,8 @@
 #include "platform/ports/printer.h"
 #include "platform/ports/serial.h"
 #include "plot/labels.h"
+#include "plot/plot_menu.h"
+#include "plot/sheet.h"
 #include "plot/plot_screen.h"
 #include "plotdev/plot_device.h"
 #include "plotdev/plot_state.h"
@@ -184,7 +186,7 @@ TEST_F(PlotterOutputTest, ReplayDrawsCurvesLegendsAndLabelsInTheOrderOfTheSheet)
   Menu(Film("B.TNK"), "1n{RET}{RET}{RET}{ESC}");
   Menu(Film("C.TNK"), "1n{RET}{RET}{RET}{ESC}");
   // Two labels entered after the first curve, none after the others.
-  LabelStore& store = Labels().store;
+  LabelStore& store = CurrentSheet().labels;
   StartLabelSheet(store);
   int entries = 0;
   for (const char* text : {"L1", "L2"}) {
@@ -201,11 +203,10 @@ TEST_F(PlotterOutputTest, ReplayDrawsCurvesLegendsAndLabelsInTheOrderOfTheSheet)
 
   SelectPlotDevice(kPlotParallelPlotter);
   texts.clear();
-  float cs = 9.0f;
-  ReplaySheet(3, 1, cs, 0.6f);
+  DrawSheet(CurrentSheet(), CurrentPlotDevice());
   EXPECT_EQ(Drawn({"A", "B", "C", "L1", "L2", "LOG RELATIVE EXPOSURE"}),
             (std::vector<std::string>{"LOG RELATIVE EXPOSURE", "A", "L1", "L2", "B", "C"}));
-  EXPECT_FLOAT_EQ(cs, 2.5f) << "the curves' stored size";
+  EXPECT_FLOAT_EQ(Find("A")->height, 2.5f) << "the curves' stored size";
   const std::string bytes = PrinterBytes();
   EXPECT_TRUE(bytes.ends_with("SP     0;\r")) << "the pen put away";
   EXPECT_NE(bytes.find("CI    22;\r"), std::string::npos) << "the markers, 0.6 across";
@@ -214,28 +215,27 @@ TEST_F(PlotterOutputTest, ReplayDrawsCurvesLegendsAndLabelsInTheOrderOfTheSheet)
 TEST_F(PlotterOutputTest, NoSheetOrAxesOnly) {
   SelectPlotDevice(kPlotParallelPlotter);
   const std::string init = PrinterBytes();
-  float cs = 2.5f;
-  ReplaySheet(-1, 1, cs, 0.6f);
+  DrawSheet(Sheet{}, CurrentPlotDevice());
   EXPECT_EQ(PrinterBytes(), init);
 
   SelectPlotDevice(kPlotScreen);
   Menu(Film("A.TNK"), "1{RET*5}{ESC}");  // pen choice cancelled: empty axes
   ASSERT_EQ(PlotMenu().sheet.curveCount, 0);
+  EXPECT_FLOAT_EQ(CurrentSheet().characterSize, settings.characterSize);
+  CurrentSheet().characterSize = 3.0f;
   SelectPlotDevice(kPlotParallelPlotter);
   texts.clear();
-  cs = 3.0f;
-  ReplaySheet(0, 1, cs, 0.6f);
+  DrawSheet(CurrentSheet(), CurrentPlotDevice());
   EXPECT_EQ(Drawn({"A", "LOG RELATIVE EXPOSURE"}),
             (std::vector<std::string>{"LOG RELATIVE EXPOSURE"}));
-  EXPECT_FLOAT_EQ(Find("LOG RELATIVE EXPOSURE")->height, 3.0f) << "the size passed in";
+  EXPECT_FLOAT_EQ(Find("LOG RELATIVE EXPOSURE")->height, 3.0f) << "the sheet's axes' size";
 }
 
 TEST_F(PlotterOutputTest, CombinedSheetLegendsKeepTheirStoredSize) {
   Menu(Film("MEDICAL.TNK"), "4{RET*5}{RET}{RET*5}{RET}{RET}{ESC}");
   SelectPlotDevice(kPlotParallelPlotter);
   texts.clear();
-  float cs = 2.5f;
-  ReplaySheet(1, 1, cs, 0.6f);
+  DrawSheet(CurrentSheet(), CurrentPlotDevice());
   int legends = 0;
   for (const DrawnText& t : texts) {
     if (t.text != "MEDICAL") continue;
@@ -256,7 +256,7 @@ TEST_F(PlotterOutputTest, PlotMenuItemSixSendsTheSheetAsOneJob) {
   EXPECT_EQ(printer_->jobs[0].twin, SvgOfPlotterJob(printer_->jobs[0].bytes, Plot().plotterArea));
   EXPECT_NE(printer_->jobs[0].twin.find("<path"), std::string::npos);
   EXPECT_EQ(GetPlotDevice(), kPlotScreen);
-  EXPECT_EQ(PlotMenu().sheet.outputDestination, kDestinationParallel);
+  EXPECT_EQ(PlotMenu().outputDestination, kDestinationParallel);
   for (const auto& m : messages) ADD_FAILURE() << m.text;
 }
 

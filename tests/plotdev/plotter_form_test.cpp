@@ -79,7 +79,6 @@ TEST_F(PlotterFormTest, ParallelPlotterStartsWithResetAndWholeAreaWindow) {
   EXPECT_EQ(s.frameDevice, (DeviceRect{0, 10000, 0, 7200}));
   EXPECT_FLOAT_EQ(s.aspect, 10000.0f / 7200.0f);
   EXPECT_EQ(s.frame, (PlotRect{0, 100 * s.aspect, 0, 100}));
-  EXPECT_EQ(std::string(s.lineBuffer.begin(), s.lineBuffer.end()), std::string(50, ' '));
 }
 
 TEST_F(PlotterFormTest, PaperSizes) {

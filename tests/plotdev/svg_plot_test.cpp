@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "platform/frame.h"
@@ -13,6 +16,7 @@
 #include "plotdev/paper_size.h"
 #include "plotdev/plot.h"
 #include "plotdev/plot_picture.h"
+#include "plotter_model.h"
 #include "support/program_fixture.h"
 #include "support/svg_reader.h"
 
@@ -196,6 +200,55 @@ TEST_F(SvgPageTest, PenColoursAreThoseOfTheWhitePaperScreen) {
     std::snprintf(hex, sizeof hex, "#%06x", dot);
     EXPECT_EQ(PenColourOnPaper(pen), hex) << pen;
   }
+}
+
+// Pen n is one colour everywhere: in the program's SVG, in the virtual
+// plotter's picture and in hp2xx with the README's colour list.
+TEST(PenPalette, TheVirtualPlotterAndHp2xxDrawEachPenInTheProgramsColour) {
+  std::string hpgl = "IN;";
+  for (int pen = 1; pen <= 8; ++pen) {
+    hpgl += "SP" + std::to_string(pen) + ";PU0,0;PD100," + std::to_string(pen * 100) + ";PU;";
+  }
+  virtual_plotter::Plotter plotter;
+  plotter.Take(hpgl);
+  const std::string tool = plotter.Svg();
+  ASSERT_TRUE(ReadSvg(tool).ok);
+  const SvgReading program = Drawn(hpgl);
+  std::vector<std::string> toolColours, programColours;
+  const std::regex lineColour(R"re(<line [^>]*stroke="([^"]*)")re");
+  for (auto m = std::sregex_iterator(tool.begin(), tool.end(), lineColour);
+       m != std::sregex_iterator(); ++m) {
+    toolColours.push_back((*m)[1].str());
+  }
+  for (const auto& s : program.strokes) programColours.push_back(s.stroke);
+  ASSERT_EQ(toolColours.size(), 8u);
+  EXPECT_EQ(toolColours, programColours);
+  for (int pen = 1; pen <= 8; ++pen) {
+    EXPECT_EQ(toolColours[static_cast<std::size_t>(pen - 1)], PenColourOnPaper(pen)) << pen;
+  }
+
+  // hp2xx's colour numbers (0 off, 1 black, 2 red, 3 green, 4 blue, 5 cyan,
+  // 6 magenta, 7 yellow) in the program's shades.
+  const std::map<char, std::string> hp2xx = {{'1', "#000000"}, {'2', "#cc0000"},
+                                             {'3', "#00bb00"}, {'4', "#0000cc"},
+                                             {'5', "#00bbbb"}, {'6', "#cc00cc"},
+                                             {'7', "#bbbb00"}};
+  ASSERT_EQ(hpgl::kHp2xxPenColours.size(), 8u);
+  for (int pen = 1; pen <= 8; ++pen) {
+    EXPECT_EQ(hp2xx.at(hpgl::kHp2xxPenColours[static_cast<std::size_t>(pen - 1)]),
+              PenColourOnPaper(pen))
+        << pen;
+  }
+  std::ifstream readme(std::string(TONARK_SOURCE_DIR) + "/README.md");
+  const std::string text{std::istreambuf_iterator<char>(readme), {}};
+  const std::regex colourList(R"(hp2xx[^`]*-c\s+(\d+))");
+  int lists = 0;
+  for (auto m = std::sregex_iterator(text.begin(), text.end(), colourList);
+       m != std::sregex_iterator(); ++m) {
+    ++lists;
+    EXPECT_EQ((*m)[1].str(), hpgl::kHp2xxPenColours) << "the README's hp2xx command";
+  }
+  EXPECT_GE(lists, 1);
 }
 
 TEST_F(SvgPageTest, PictureOfThePlotAreaIsTheScreensPlotPage) {

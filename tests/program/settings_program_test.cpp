@@ -204,7 +204,7 @@ TEST_F(SettingsProgram, EveryItemWrittenAndUsedAfterTheNextStart) {
   Program("2{DOWN}{RET}81{RET*5}{RET}{RET}");
   EXPECT_EQ(PlotMenu().sheet.curveCount, 1);
   EXPECT_EQ(PlotMenu().sheet.legendOn, 0);
-  EXPECT_EQ(PlotMenu().registry[0].characterSize, 3.5f);
+  EXPECT_EQ(PlotMenu().sheet.curves[0].characterSize, 3.5f);
 }
 
 TEST_F(SettingsProgram, EscKeepsTheChangesForTheRunOnly) {
@@ -285,7 +285,7 @@ TEST_F(SettingsProgram, ADamagedFileIsNamedAtTheStart) {
   for (const Case& c : cases) {
     Write(Home("TONARK.DEF"), c.file);
     StartAgain();
-    Program("09");
+    Program("09Y{RET}");
     EXPECT_EQ(Messages().empty() ? std::string() : Message(0).substr(0, Message(0).find_last_not_of(' ') + 1),
               c.message);
     EXPECT_EQ(Def(), kDefaultFile) << c.message;

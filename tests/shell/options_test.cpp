@@ -118,7 +118,7 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--com", "1=/dev/ttyS0:9600"}, "speed set in the program"},
       {{"--com", "2=:nocts"}, "speed"},
       {{"fit"}, "needs a data file"},
-      {{"fit", "a.tnk", "b.tnk"}, "unexpected b.tnk"},
+      {{"import", "a.csv", "b.csv"}, "takes one table; unexpected b.csv"},
       {{"fit", "a.tnk", "-o"}, "-o needs a file name"},
       {{"report", "a.tnk", "-o", "b.tnk"}, "-o belongs to tonark fit"},
       {{"--json", "3"}, "--json belongs to"},

@@ -36,6 +36,18 @@ int WriteWholeFile(std::string_view dosPath, std::string_view bytes);
 // batch command's output file).
 int ReplaceHostFile(const std::string& hostPath, std::string_view bytes);
 
+// A new hidden file ".tonark-PID-N.tmp" in the host folder `folder`, opened
+// for writing. It is always a file this call made: never one that was there,
+// never through a symbolic link planted under its name. Its path goes into
+// `name`; -1 (with errno) when none can be made.
+int CreateTemporaryFile(const std::string& folder, std::string& name);
+
+// Removes from the host folder the temporary files (".tonark-PID-N.tmp")
+// that writes of this program left when they were killed half way: those
+// whose process has ended, and any over ten minutes old. Only regular files
+// of that pattern are touched.
+void RemoveStaleTemporaries(const std::string& folder);
+
 // ReplaceHostFile in two steps, for a set of files that is to change
 // together: every new file is staged (written in full to its hidden
 // temporary beside the target), and only when all are staged is each renamed
@@ -48,17 +60,5 @@ int StageHostFile(const std::string& hostPath, std::string_view bytes, StagedFil
 // Renames the staged file over its target; on failure removes it.
 int CommitStagedFile(const StagedFile& staged);
 void DiscardStagedFile(const StagedFile& staged);
-
-// A new hidden file ".tonark-PID-N.tmp" in the host folder `folder`, opened
-// for writing. It is always a file this call made: never one that was there,
-// never through a symbolic link planted under its name. Its path goes into
-// `name`; -1 (with errno) when none can be made.
-int CreateTemporaryFile(const std::string& folder, std::string& name);
-
-// Removes from the host folder the temporary files (".tonark-PID-N.tmp")
-// that writes of this program left when they were killed half way: those
-// whose process has ended, and any over ten minutes old. Only regular files
-// of that pattern are touched.
-void RemoveStaleTemporaries(const std::string& folder);
 
 }  // namespace tonark
