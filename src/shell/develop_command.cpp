@@ -132,12 +132,15 @@ int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostr
   if (!checked.targetsGiven && checked.contrast == ContrastMeasure::kContrastIndex) {
     checked.targets = DefaultContrastIndexTargets();
   }
+  // The chart draws its texts in the plot's stroke font, which has the
+  // printable ASCII characters only.
   if (request.title.size() > kMaxTitleBytes ||
       std::any_of(request.title.begin(), request.title.end(),
-                  [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+                  [](unsigned char c) { return c < 0x20 || c >= 0x7F; })) {
     return BatchFail(err, "--title",
                      "give a title of at most " + std::to_string(kMaxTitleBytes) +
-                         " bytes without control characters",
+                         " letters, digits and signs of ASCII (the chart's stroke font has no "
+                         "others) without control characters",
                      kBatchBadInput);
   }
   const PlotForm chartForm = PlotFormOfFileName(request.outputFile);
