@@ -113,7 +113,9 @@ TEST_F(DevelopmentChartScreen, TheCaptionAlwaysFitsItsPage) {
       EXPECT_LE(line.y, 100.0f);  // the top of its box
       EXPECT_GT(line.y - kCellHeight * line.height, kDevelopmentChartFrame.y2);
       EXPECT_LE(line.x + line.height * static_cast<float>(line.text.size()), pageWidth);
-      if (k > 0) EXPECT_LT(line.y, lines[k - 1]->y);
+      if (k > 0) {
+        EXPECT_LT(line.y, lines[k - 1]->y);
+      }
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"N250", "N330", "N400", "N500", "N700"}));
   }
