@@ -9,10 +9,15 @@
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTONARK_TESTS=OFF -DTONARK_BENCH=ON
 //   cmake --build build/bench --target bench_fit_bench -j2
 //   build/bench/bench_fit_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// BM_CorpusWholeFit and BM_CorpusLmder time the whole fit and one lmder on
+// the tests' fit corpus, in two parts: the curves the iteration fails on or
+// stops at its limit, and the curves it fits.
 #include <benchmark/benchmark.h>
 #include <cminpack.h>
 
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "model/fit.h"
+#include "model/fit_corpus.h"
 #include "model/parameter_calculation.h"
 #include "model/second_chance.h"
 #include "model/start_estimate.h"
@@ -218,6 +224,93 @@ void BM_FitWithSecondChance(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FitWithSecondChance)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The fit corpus of the tests (tests/model/fit_corpus.h: the measured
+// curves as read and in the square-root-of-2 mode, cut before their
+// shoulder, strips without a shoulder, the samples, a logistic step), split
+// by whether the program's iteration converges on a curve or the second
+// chance has to fit it. The whole fit as the menu runs it (start estimate,
+// iteration, second chance) beside one lmder from the same start values on
+// the fit form, each summed over the curves of the part.
+struct CorpusEntry {
+  MeasuredCurve curve;
+  double fogDensity = 0.0;
+  bool iterationConverges = false;
+};
+
+const std::vector<CorpusEntry>& Corpus() {
+  static const std::vector<CorpusEntry> corpus = [] {
+    std::vector<CorpusEntry> entries;
+    for (const testing::CorpusCurve& c : testing::FitCorpus(TONARK_SOURCE_DIR)) {
+      CorpusEntry e;
+      e.curve.name = c.name;
+      e.curve.exposures = c.curve.exposures;
+      e.curve.densities = c.curve.densities;
+      e.curve.pointCount = c.curve.pointCount;
+      e.curve.start = EstimateStartParameters(c.curve.exposures, c.curve.densities,
+                                              c.curve.pointCount, c.fogDensity)
+                          .parameters;
+      e.fogDensity = c.fogDensity;
+      e.iterationConverges =
+          FitParameters(c.curve.exposures, c.curve.densities, c.curve.pointCount, e.curve.start)
+              .fitStatus == kFitConverged;
+      entries.push_back(e);
+    }
+    return entries;
+  }();
+  return corpus;
+}
+
+const char* PartName(std::int64_t part) {
+  return part == 0 ? "iteration fails (second chance)" : "iteration converges";
+}
+
+void BM_CorpusWholeFit(benchmark::State& state) {
+  const bool converging = state.range(0) == 1;
+  state.SetLabel(PartName(state.range(0)));
+  int curves = 0;
+  int starts = 0;
+  int evaluations = 0;
+  for (auto _ : state) {
+    curves = starts = evaluations = 0;
+    for (const CorpusEntry& e : Corpus()) {
+      if (e.iterationConverges != converging) continue;
+      ModelParameters parameters;
+      int fitStatus = kFitFailed;
+      const ParameterCalculation fit =
+          CalculateParameterFit(e.curve.exposures, e.curve.densities, e.curve.pointCount,
+                                e.fogDensity, parameters, fitStatus);
+      benchmark::DoNotOptimize(parameters);
+      starts += fit.secondChanceStarts;
+      evaluations += fit.secondChanceEvaluations;
+      ++curves;
+    }
+  }
+  state.counters["curves"] = curves;
+  state.counters["starts"] = starts;
+  state.counters["jacobians"] = evaluations;
+}
+BENCHMARK(BM_CorpusWholeFit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_CorpusLmder(benchmark::State& state) {
+  const bool converging = state.range(0) == 1;
+  state.SetLabel(PartName(state.range(0)));
+  int curves = 0;
+  int jacobians = 0;
+  for (auto _ : state) {
+    curves = jacobians = 0;
+    for (const CorpusEntry& e : Corpus()) {
+      if (e.iterationConverges != converging) continue;
+      const LmderRun run = RunLmder(e.curve);
+      benchmark::DoNotOptimize(run);
+      jacobians += run.jacobians;
+      ++curves;
+    }
+  }
+  state.counters["curves"] = curves;
+  state.counters["jacobians"] = jacobians;
+}
+BENCHMARK(BM_CorpusLmder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tonark

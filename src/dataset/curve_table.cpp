@@ -11,6 +11,7 @@
 #include "format/edit_descriptor.h"
 #include "format/sjis.h"
 #include "format/text.h"
+#include "dataset/usable_pairs.h"
 #include "model/characteristic_model.h"
 
 namespace tonark {
@@ -18,8 +19,6 @@ namespace {
 
 // The limits the table editor puts on a typed value.
 constexpr double kMaxLogExposure = 9.0;
-constexpr double kMaxExposure = 1e9;
-constexpr double kMaxDensity = 6.0;
 constexpr std::size_t kNameLength = 8;
 constexpr int kMemoTimeLine = 4;     // memo line 5: development time [s], I4
 constexpr int kMemoCommentLine = 6;  // memo line 7: the experiment memo
@@ -85,9 +84,15 @@ std::vector<Line> DataLines(std::string_view text) {
   std::vector<Line> lines;
   int number = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
+    // A line ends at LF, CR LF or a CR alone (old Macintosh files).
+    const std::size_t end = text.find_first_of("\r\n");
     const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() &&
+        text[next] == '\n') {
+      ++next;
+    }
+    text.remove_prefix(next);
     ++number;
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
@@ -148,13 +153,56 @@ void SortByExposure(DataSet& data) {
 
 }  // namespace
 
-CurveTable ReadCurveTable(std::string_view text, std::string_view sourceName) {
+namespace {
+
+// One density cell of the table, with the exposure of its row as the table
+// gives it (a log exposure or a relative exposure).
+struct Reading {
+  double exposureValue = 0.0;
+  double density = 0.0;
+  int line = 0;
+};
+
+// Which density columns (from 0) make each data set: each alone, or with a
+// merge offset each with its right-hand neighbour of the same development
+// time. Refuses a column without a partner.
+std::string GroupColumns(const std::vector<std::string>& headers, const std::vector<int>& seconds,
+                         bool merge, std::vector<std::vector<std::size_t>>& groups) {
+  for (std::size_t c = 0; c < headers.size(); ++c) {
+    if (!merge) {
+      groups.push_back({c});
+      continue;
+    }
+    if (seconds[c] < 0) {
+      return "the column " + Quoted(headers[c]) +
+             " has no development time that can be read, so it has no partner to merge with";
+    }
+    if (c + 1 >= headers.size() || seconds[c + 1] != seconds[c]) {
+      return "the column " + Quoted(headers[c]) +
+             " has no partner: the column after it must have the same development time (" +
+             std::to_string(seconds[c]) + " s) to merge with it";
+    }
+    groups.push_back({c, c + 1});
+    ++c;
+  }
+  return "";
+}
+
+}  // namespace
+
+CurveTable ReadCurveTable(std::string_view text, std::string_view sourceName,
+                          const CurveTableOptions& options) {
   const std::vector<Line> lines = DataLines(text);
   if (lines.empty()) return Refuse(0, "the table is empty");
   const char separator = Separator(lines[0].text);
   const std::vector<std::string> header = SplitCells(lines[0].text, separator);
   if (header.size() < 2) {
     return Refuse(lines[0].number, "no density column: the header has a single column");
+  }
+  if (header.size() - 1 > static_cast<std::size_t>(kMaxCurveColumns)) {
+    return Refuse(lines[0].number,
+                  std::to_string(header.size() - 1) + " density columns: a series is read with " +
+                      std::to_string(kMaxCurveColumns) + " curves at most");
   }
   if (lines.size() < 2) return Refuse(lines[0].number, "no rows after the header");
   if (lines.size() - 1 > static_cast<std::size_t>(kMaxPairs)) {
@@ -163,9 +211,13 @@ CurveTable ReadCurveTable(std::string_view text, std::string_view sourceName) {
                       std::to_string(kMaxPairs) + " pairs");
   }
   const bool relative = NamesRelativeExposure(header[0]);
+  // The exposure of a value, shifted by `offset` in log exposure.
+  const auto exposureOf = [relative](double value, double offset) {
+    return relative ? value * std::pow(10.0, offset) : std::pow(10.0, value + offset);
+  };
 
   const std::size_t columns = header.size();
-  std::vector<DataSet> sets(columns - 1);
+  std::vector<std::vector<Reading>> readings(columns - 1);
   for (std::size_t r = 1; r < lines.size(); ++r) {
     const Line& line = lines[r];
     const std::vector<std::string> cells = SplitCells(line.text, separator);
@@ -177,18 +229,13 @@ CurveTable ReadCurveTable(std::string_view text, std::string_view sourceName) {
     if (!ParseNumber(cells[0], value)) {
       return Refuse(line.number, "the exposure " + Quoted(cells[0]) + " is not a number");
     }
-    double exposure = value;
-    if (relative) {
-      if (!(value > 0.0) || value > kMaxExposure) {
-        return Refuse(line.number, "the relative exposure " + cells[0] +
-                                       " is out of range (above 0, at most 1e9)");
-      }
-    } else {
-      if (std::fabs(value) > kMaxLogExposure) {
-        return Refuse(line.number,
-                      "the log exposure " + cells[0] + " is out of range (-9 to 9)");
-      }
-      exposure = std::pow(10.0, value);
+    // The limits a data file's exposures keep: 1E-9 to 1E9.
+    if (relative && !UsableExposure(value)) {
+      return Refuse(line.number, "the relative exposure " + cells[0] +
+                                     " is out of range (1E-9 to 1E9, as a data file holds)");
+    }
+    if (!relative && (std::fabs(value) > kMaxLogExposure || !UsableExposure(exposureOf(value, 0.0)))) {
+      return Refuse(line.number, "the log exposure " + cells[0] + " is out of range (-9 to 9)");
     }
     for (std::size_t c = 1; c < columns; ++c) {
       if (cells[c].empty()) continue;  // no reading at this step
@@ -197,33 +244,73 @@ CurveTable ReadCurveTable(std::string_view text, std::string_view sourceName) {
         return Refuse(line.number, "the density " + Quoted(cells[c]) + " of " +
                                        Quoted(header[c]) + " is not a number");
       }
-      if (density < 0.0 || density > kMaxDensity) {
+      if (!UsableDensity(density)) {
         return Refuse(line.number, "the density " + cells[c] + " of " + Quoted(header[c]) +
                                        " is out of range (0 to 6)");
       }
-      DataSet& data = sets[c - 1];
-      const auto k = static_cast<std::size_t>(data.pointCount++);
-      data.exposures[k] = exposure;
-      data.densities[k] = density;
+      readings[c - 1].push_back({value, density, line.number});
     }
   }
 
-  std::vector<std::string> headers(header.begin() + 1, header.end());
-  const std::vector<std::string> names = CurveFileNames(headers);
-  CurveTable table;
+  const std::vector<std::string> headers(header.begin() + 1, header.end());
+  std::vector<int> seconds;
+  for (const std::string& h : headers) seconds.push_back(DevelopmentSecondsFromHeader(h));
   for (std::size_t c = 0; c < headers.size(); ++c) {
-    DataSet& data = sets[c];
-    if (data.pointCount == 0) {
+    if (readings[c].empty()) {
       return Refuse(lines[0].number, "the column " + Quoted(headers[c]) + " has no reading");
+    }
+  }
+  std::vector<std::vector<std::size_t>> groups;
+  const std::string unpaired = GroupColumns(headers, seconds, options.mergeOffset.has_value(), groups);
+  if (!unpaired.empty()) return Refuse(lines[0].number, unpaired);
+
+  std::vector<std::string> groupHeaders;
+  for (const auto& group : groups) {
+    std::string name = headers[group[0]];
+    for (std::size_t k = 1; k < group.size(); ++k) name += " + " + headers[group[k]];
+    groupHeaders.push_back(name);
+  }
+  std::vector<std::string> firstHeaders;
+  for (const auto& group : groups) firstHeaders.push_back(headers[group[0]]);
+  const std::vector<std::string> names = CurveFileNames(firstHeaders);
+  CurveTable table;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    DataSet data;
+    for (std::size_t k = 0; k < groups[g].size(); ++k) {
+      const std::size_t c = groups[g][k];
+      const double offset = k == 0 ? 0.0 : *options.mergeOffset;
+      for (const Reading& reading : readings[c]) {
+        const double exposure = exposureOf(reading.exposureValue, offset);
+        if (!UsableExposure(exposure)) {
+          return Refuse(reading.line, "the exposure of " + Quoted(headers[c]) +
+                                          " moved by the merge offset is out of range (1E-9 to 1E9)");
+        }
+        if (data.pointCount == kMaxPairs) {
+          return Refuse(lines[0].number, "the merged curve " + Quoted(groupHeaders[g]) +
+                                             " has more than " + std::to_string(kMaxPairs) +
+                                             " readings: a data set holds " +
+                                             std::to_string(kMaxPairs) + " pairs");
+        }
+        const auto slot = static_cast<std::size_t>(data.pointCount++);
+        data.exposures[slot] = exposure;
+        data.densities[slot] = reading.density;
+      }
     }
     SortByExposure(data);
     data.fogDensity = data.densities[0];
     data.fitStatus = kFitNotConverged;
-    data.memo[kMemoCommentLine] = CommentLine(headers[c], sourceName);
-    const int seconds = DevelopmentSecondsFromHeader(headers[c]);
-    if (seconds >= 0) data.memo[kMemoTimeLine].Assign(WriteInteger(seconds, 4));
-    data.fileName.Assign(names[c]);
-    table.curves.push_back({headers[c], names[c], data});
+    data.memo[kMemoCommentLine] = CommentLine(groupHeaders[g], sourceName);
+    const int time = seconds[groups[g][0]];
+    if (time >= 0) {
+      data.memo[kMemoTimeLine].Assign(WriteInteger(time, 4));
+    } else {
+      table.warnings.push_back("the column " + Quoted(groupHeaders[g]) +
+                               " names no development time that can be read (such as "
+                               "\"6.5 min\", \"6 min 30 s\" or \"6:30\"); its data set " +
+                               names[g] + " has none");
+    }
+    data.fileName.Assign(names[g]);
+    table.curves.push_back({groupHeaders[g], names[g], data});
   }
   return table;
 }
@@ -261,46 +348,176 @@ std::vector<std::string> CurveFileNames(const std::vector<std::string>& headers)
   return names;
 }
 
-int DevelopmentSecondsFromHeader(std::string_view header) {
+namespace {
+
+// Whether the text ends in the digits of a number without a point.
+bool AfterWholeNumber(const std::string& text) {
+  const std::size_t last = text.find_last_not_of("0123456789");
+  if (last == text.size() - 1) return false;  // no digit at the end
+  return last == std::string::npos || text[last] != '.';
+}
+
+// The header in lower case with a decimal comma as a point ("7,5 min"), the
+// fractions as decimals after their digits ("6½" -> "6.5") and the prime
+// signs as the apostrophe and the quote.
+std::string NormalisedTimeText(std::string_view header) {
   std::string text = Lower(header);
-  // A decimal comma ("7,5 min") reads as a point.
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
     if (text[i] == ',' && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
         std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
       text[i] = '.';
     }
   }
+  static const std::pair<std::string_view, std::string_view> kGlyphs[] = {
+      {"\xC2\xBD", ".5"}, {"\xC2\xBC", ".25"}, {"\xC2\xBE", ".75"},
+      {"\xE2\x80\xB2", "'"}, {"\xE2\x80\xB3", "\""}, {"\xE2\x80\x99", "'"},
+      {"\xE2\x80\x9D", "\""}};
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [glyph, ascii] : kGlyphs) {
+      if (std::string_view(text).substr(i).starts_with(glyph)) {
+        // A fraction counts only right after the digits of a whole number.
+        if (ascii.front() == '.' && !AfterWholeNumber(out)) break;
+        out += ascii;
+        i += glyph.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += text[i++];
+  }
+  return out;
+}
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+// Seconds per unit of a word, an apostrophe (minutes) or a quote (seconds);
+// 0 for anything else.
+double UnitSeconds(std::string_view unit) {
+  for (std::string_view word : {"h", "hr", "hrs", "hour", "hours"}) {
+    if (unit == word) return 3600.0;
+  }
+  for (std::string_view word : {"m", "min", "mins", "minute", "minutes", "'"}) {
+    if (unit == word) return 60.0;
+  }
+  for (std::string_view word : {"s", "sec", "secs", "second", "seconds", "\""}) {
+    if (unit == word) return 1.0;
+  }
+  return 0.0;
+}
+
+// A number at `at` (digits with at most one point); its end, or npos.
+std::size_t NumberEnd(const std::string& text, std::size_t at, double& value) {
+  std::size_t end = at;
+  while (end < text.size() && (IsDigit(text[end]) || text[end] == '.')) ++end;
+  if (end == at) return std::string::npos;
+  const auto [stop, error] = std::from_chars(text.data() + at, text.data() + end, value);
+  if (error != std::errc() || stop != text.data() + end) return std::string::npos;
+  return end;
+}
+
+// The unit after a number (blanks between allowed): a word of letters, or
+// one apostrophe or quote. Its end, with the word in `unit`.
+std::size_t UnitEnd(const std::string& text, std::size_t at, std::string_view& unit) {
+  while (at < text.size() && text[at] == ' ') ++at;
+  std::size_t end = at;
+  if (end < text.size() && (text[end] == '\'' || text[end] == '"')) {
+    ++end;
+  } else {
+    while (end < text.size() && IsLetter(text[end])) ++end;
+  }
+  unit = std::string_view(text).substr(at, end - at);
+  return end;
+}
+
+// "6:30" (minutes and seconds) or "1:06:30" at `at`: the seconds, or -1
+// when the digits after a colon are not two.
+double ClockSeconds(const std::string& text, std::size_t at, std::size_t& end) {
+  double total = 0.0;
+  int parts = 0;
+  std::size_t i = at;
+  while (true) {
+    std::size_t stop = i;
+    while (stop < text.size() && IsDigit(text[stop])) ++stop;
+    if (stop == i || (parts > 0 && stop - i != 2)) return -1.0;
+    double part = 0.0;
+    const auto [last, error] = std::from_chars(text.data() + i, text.data() + stop, part);
+    if (error != std::errc() || last != text.data() + stop) return -1.0;
+    if (parts > 0 && part >= 60.0) return -1.0;
+    total = total * 60.0 + part;
+    ++parts;
+    if (stop < text.size() && text[stop] == ':' && stop + 1 < text.size() && IsDigit(text[stop + 1])) {
+      i = stop + 1;
+      continue;
+    }
+    end = stop;
+    break;
+  }
+  if (parts == 3) return total;      // h:mm:ss
+  return parts == 2 ? total : -1.0;  // m:ss
+}
+
+// The time that begins with the number at `at`: components of a number and a
+// unit, each of a smaller unit than the one before ("6 min 30 s", "6m30s",
+// "6'30\""), or a clock form ("6:30"). -1 when the number has no unit (not a
+// time: the search goes on), -2 when a time begins there but cannot be read
+// for sure ("6 min 30", "30 s 6 min").
+double TimeAt(const std::string& text, std::size_t at) {
+  std::size_t clockEnd = 0;
+  const double clock = ClockSeconds(text, at, clockEnd);
+  if (clock >= 0.0) {
+    // "1:30 h" is hours and minutes; with minutes or no unit it is "6:30".
+    std::string_view unit;
+    UnitEnd(text, clockEnd, unit);
+    const double scale = UnitSeconds(unit);
+    if (scale == 3600.0) return clock * 60.0;
+    return scale == 1.0 ? -2.0 : clock;
+  }
+  double total = 0.0;
+  double lastUnit = 0.0;
+  std::size_t i = at;
+  while (true) {
+    double value = 0.0;
+    const std::size_t numberEnd = NumberEnd(text, i, value);
+    if (numberEnd == std::string::npos) return lastUnit == 0.0 ? -1.0 : -2.0;
+    std::string_view unit;
+    const std::size_t unitEnd = UnitEnd(text, numberEnd, unit);
+    const double scale = UnitSeconds(unit);
+    if (scale == 0.0) {
+      if (lastUnit == 0.0) return -1.0;
+      // After a time, a number glued to a word ("11 min 3e") is a label; a
+      // bare number ("6 min 30") leaves the unit to guess.
+      if (numberEnd < text.size() && IsLetter(text[numberEnd])) return total;
+      return -2.0;
+    }
+    if (lastUnit != 0.0 && scale >= lastUnit) return -2.0;
+    total += value * scale;
+    lastUnit = scale;
+    i = unitEnd;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i >= text.size() || !IsDigit(text[i])) return total;
+  }
+}
+
+}  // namespace
+
+int DevelopmentSecondsFromHeader(std::string_view header) {
+  const std::string text = NormalisedTimeText(header);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) continue;
+    if (!IsDigit(text[i])) continue;
     if (i > 0 && (std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '.')) {
       continue;  // inside a word or a number already passed
     }
-    std::size_t end = i;
-    while (end < text.size() &&
-           (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) {
-      ++end;
+    const double seconds = TimeAt(text, i);
+    if (seconds == -2.0) return -1;
+    if (seconds < 0.0) {
+      while (i + 1 < text.size() && (IsDigit(text[i + 1]) || text[i + 1] == '.')) ++i;
+      continue;
     }
-    double value = 0.0;
-    const auto [stop, error] = std::from_chars(text.data() + i, text.data() + end, value);
-    if (error != std::errc() || stop != text.data() + end) continue;
-    std::size_t unit = end;
-    while (unit < text.size() && text[unit] == ' ') ++unit;
-    std::size_t unitEnd = unit;
-    while (unitEnd < text.size() && std::isalpha(static_cast<unsigned char>(text[unitEnd]))) ++unitEnd;
-    const std::string_view word = std::string_view(text).substr(unit, unitEnd - unit);
-    double scale = 0.0;
-    for (std::string_view minutes : {"min", "mins", "minute", "minutes", "m"}) {
-      if (word == minutes) scale = 60.0;
-    }
-    for (std::string_view seconds : {"s", "sec", "secs", "second", "seconds"}) {
-      if (word == seconds) scale = 1.0;
-    }
-    for (std::string_view hours : {"h", "hr", "hrs", "hour", "hours"}) {
-      if (word == hours) scale = 3600.0;
-    }
-    if (scale == 0.0) continue;
-    const double seconds = std::round(value * scale);
-    return seconds <= kMaxMemoSeconds ? static_cast<int>(seconds) : -1;
+    const double rounded = std::round(seconds);
+    return rounded >= 1.0 && rounded <= kMaxMemoSeconds ? static_cast<int>(rounded) : -1;
   }
   return -1;
 }

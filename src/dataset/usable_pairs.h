@@ -18,6 +18,10 @@ struct UnusablePair {
   int Record() const { return pair + 1; }
 };
 
+// The limits of one exposure and one density (a NaN is outside both).
+bool UsableExposure(double exposure);
+bool UsableDensity(double density);
+
 // The first pair within the pair count that cannot be used.
 UnusablePair FindUnusablePair(const DataSet& data);
 

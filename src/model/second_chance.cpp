@@ -2,6 +2,7 @@
 
 #include <cminpack.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -19,13 +20,22 @@ constexpr int kDminSlot = 7;
 constexpr int kTermSlots[3] = {1, 3, 5};
 
 // lmder's stopping rules: the relative reduction of the sum and the relative
-// change of the scaled parameters both below 1e-10; the gradient test is off.
-constexpr double kReductionTolerance = 1e-10;
-constexpr double kStepTolerance = 1e-10;
+// change of the scaled parameters both below 1e-6; the gradient test is off.
+// A sum met to a millionth is the same sum for every figure the program
+// shows, and tighter tests only make lmder crawl along the flat valleys
+// that curves with few pairs leave between the three terms.
+constexpr double kReductionTolerance = 1e-6;
+constexpr double kStepTolerance = 1e-6;
 constexpr double kGradientTolerance = 0.0;
 constexpr int kEvaluationsPerStart = 600;
 constexpr int kScaleFromJacobian = 1;      // lmder mode 1: scaling from the column norms
 constexpr double kInitialStepBound = 100.0;  // lmder's usual factor
+
+// Two starts that end within this of each other found the same minimum: a
+// thousandth of the sum, or a sum so small that the curve is met to the
+// digits a data file keeps.
+constexpr double kSameSumRelative = 1e-3;
+constexpr double kSameSumAbsolute = 1e-12;
 
 // A tenth of a decade in ln E, the unit of the perturbations.
 const double kTenthDecade = 0.1 * std::log(10.0);
@@ -96,13 +106,17 @@ ModelParameters ReportFormFromLogForm(const LogVector& x) {
   return ModelParameters::FromArray(s);
 }
 
-// The start points: the given one, all gradation factors halved and doubled,
-// the three centres spread apart and drawn together about the middle one,
-// and the whole curve moved by three tenths of a decade either way.
+// The start points, in the order in which they most often reach the lowest
+// sum on curves the iteration cannot fit: the given one, all gradation
+// factors doubled, then (after the iteration's end point, which the caller
+// puts between) the factors halved, the three centres spread apart and drawn
+// together about the middle one, and the whole curve moved by three tenths
+// of a decade either way.
+constexpr int kFirstStarts = 2;  // run before the iteration's end point
 int PerturbedStarts(const LogVector& x, std::array<LogVector, 7>& starts) {
   int count = 0;
   starts[count++] = x;
-  for (double factor : {0.5, 2.0}) {
+  for (double factor : {2.0, 0.5}) {
     LogVector y = x;
     for (int slot : kTermSlots) y[slot + 1] *= factor;
     starts[count++] = y;
@@ -120,6 +134,10 @@ int PerturbedStarts(const LogVector& x, std::array<LogVector, 7>& starts) {
     starts[count++] = y;
   }
   return count;
+}
+
+bool SameSum(double a, double b) {
+  return std::fabs(a - b) <= kSameSumRelative * std::max(a, b) + kSameSumAbsolute;
 }
 
 struct Run {
@@ -182,15 +200,17 @@ SecondChanceResult SecondChanceFit(std::span<const double> exposures,
   std::array<LogVector, 8> starts{};
   int count = 0;
   LogVector x{};
-  if (iterationEnd != nullptr && LogFormFromReportForm(*iterationEnd, x)) starts[count++] = x;
-  if (LogFormFromFitForm(start, x)) {
-    std::array<LogVector, 7> perturbed{};
-    const int more = PerturbedStarts(x, perturbed);
-    for (int k = 0; k < more; ++k) starts[static_cast<std::size_t>(count++)] = perturbed[k];
-  }
+  std::array<LogVector, 7> perturbed{};
+  const int more = LogFormFromFitForm(start, x) ? PerturbedStarts(x, perturbed) : 0;
+  for (int k = 0; k < std::min(more, kFirstStarts); ++k) starts[static_cast<std::size_t>(count++)] = perturbed[k];
+  if (iterationEnd != nullptr && LogFormFromReportForm(*iterationEnd, x)) starts[static_cast<std::size_t>(count++)] = x;
+  for (int k = kFirstStarts; k < more; ++k) starts[static_cast<std::size_t>(count++)] = perturbed[k];
 
+  // The starts run in turn until two of them agree on the lowest sum found:
+  // then no other start is likely to go lower, and the rest are not run.
   double best = std::numeric_limits<double>::infinity();
-  for (int k = 0; k < count; ++k) {
+  int agreeing = 0;  // converged starts that reached the lowest sum
+  for (int k = 0; k < count && agreeing < 2; ++k) {
     const Run run = RunFrom(pairs, starts[static_cast<std::size_t>(k)]);
     ++result.starts;
     result.evaluations += run.evaluations;
@@ -198,6 +218,11 @@ SecondChanceResult SecondChanceFit(std::span<const double> exposures,
     const ModelParameters candidate = ReportFormFromLogForm(run.x);
     if (!SecondChanceParametersValid(candidate)) continue;
     const double sum = ResidualSumOfSquares(exposures, densities, pairs.count, candidate);
+    if (result.converged && SameSum(sum, best)) {
+      ++agreeing;
+    } else if (sum < best) {
+      agreeing = 1;
+    }
     if (sum < best) {
       best = sum;
       result.converged = true;

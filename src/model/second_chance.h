@@ -1,7 +1,8 @@
 // The second chance of the fit: when the program's own iteration fails or
 // stops at its limit, a trust-region Levenberg-Marquardt method (MINPACK's
 // lmder: scaled parameters, steps accepted only on a real decrease of the
-// sum) runs from the same start values and from a few perturbed ones.
+// sum) runs from the same start values and from a few perturbed ones, and
+// stops as soon as two of them agree.
 //
 // It works in a form of the model where every parameter has the same kind of
 // size: T_i = 1 / (1 + exp(-C_i (ln E + b_i))) with b_i = ln S_i, so that the
@@ -30,9 +31,10 @@ bool SecondChanceParametersValid(const ModelParameters& parameters);
 
 // Runs the method from `start` (fit form, as the start estimate gives it),
 // from perturbations of it and, when given, from where the iteration stopped
-// (`iterationEnd`, reporting form). Of the starts that converge to valid
-// parameters the one with the lowest sum of squares is returned. Allocates
-// nothing.
+// (`iterationEnd`, reporting form), in the order most likely to succeed,
+// until two starts agree on the lowest sum found (within a thousandth);
+// starts that converge to valid parameters with a lower sum replace it.
+// The lowest is returned. Allocates nothing.
 SecondChanceResult SecondChanceFit(std::span<const double> exposures,
                                    std::span<const double> densities, int pointCount,
                                    const FitVector& start,

@@ -151,4 +151,33 @@ bool FrameHasBlink(const MachineState& state) {
   return false;
 }
 
+bool ShownPicture::Same(const MachineState& state, bool blinkOn) const {
+  if (!valid_) return false;
+  const GraphicsState& g = state.graphics;
+  const TextState& text = state.text;
+  if (g.displayPage != displayPage_ || g.palette != palette_) return false;
+  if (text.cursorRow != cursorRow_ || text.cursorColumn != cursorColumn_ ||
+      text.cursorVisible != cursorVisible_ || text.plane.rows != plane_.rows)
+    return false;
+  if (text.plane.cells != plane_.cells) return false;
+  if (const GraphicsPage* page = g.DisplayedPage(); page != nullptr && page->dots != dots_) {
+    return false;
+  }
+  return blinkOn == blinkOn_ || !FrameHasBlink(state);
+}
+
+void ShownPicture::Remember(const MachineState& state, bool blinkOn) {
+  const GraphicsState& g = state.graphics;
+  const TextState& text = state.text;
+  valid_ = true;
+  blinkOn_ = blinkOn;
+  displayPage_ = g.displayPage;
+  palette_ = g.palette;
+  plane_ = text.plane;
+  cursorRow_ = text.cursorRow;
+  cursorColumn_ = text.cursorColumn;
+  cursorVisible_ = text.cursorVisible;
+  if (const GraphicsPage* page = g.DisplayedPage(); page != nullptr) dots_ = page->dots;
+}
+
 }  // namespace tonark

@@ -14,6 +14,7 @@
 // same phase.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -45,6 +46,29 @@ std::vector<FrameDot> ComposeFrame(const MachineState& state,
 // The still picture (blink in its "on" phase) as a PNG file; false when the
 // file cannot be written.
 bool WriteScreenPng(const MachineState& state, const std::string& path);
+
+// What a window last showed, so that it presents a frame only when the
+// picture changed: the displayed page, the palette, the text plane, the text
+// cursor and, while something blinks, the blink phase. A crosshair drawn and
+// taken away between two looks at the keyboard leaves the picture as it was.
+// Comparing costs a small part of composing a frame.
+class ShownPicture {
+ public:
+  bool Same(const MachineState& state, bool blinkOn) const;
+  void Remember(const MachineState& state, bool blinkOn);
+  void Forget() { valid_ = false; }
+
+ private:
+  bool valid_ = false;
+  bool blinkOn_ = true;
+  int displayPage_ = 0;
+  std::vector<std::uint8_t> dots_;
+  std::array<PaletteEntry, kPaletteSize> palette_{};
+  TextPlane plane_;
+  int cursorRow_ = 0;
+  int cursorColumn_ = 0;
+  bool cursorVisible_ = false;
+};
 
 // True when something on the screen blinks (blinking cells or the cursor),
 // so that a window must redraw as the phase turns.

@@ -89,6 +89,16 @@ std::string ParseBraces(std::string_view inner, std::vector<KeyScriptStep>& step
     return "";
   }
   step.kind = KeyScriptStep::Kind::kKey;
+  if (words[0] == "TAP") {
+    // Pressed and released within one poll, as a quick tap between two
+    // looks at the keyboard.
+    if (words.size() != 2 || !ParseKey(words[1], step.code, step.shift)) {
+      return "TAP needs one key name";
+    }
+    step.holdPolls = 0;
+    steps.push_back(step);
+    return "";
+  }
   if (words[0] == "HOLD") {
     if (words.size() != 3) return "HOLD needs a key and a number of polls";
     if (!ParseKey(words[1], step.code, step.shift)) {
@@ -218,6 +228,10 @@ KeyScriptPlayer::Poll KeyScriptPlayer::Next(InputNeed need, std::vector<KeyEvent
       break;
     case KeyScriptStep::Kind::kKey:
       events.push_back(KeyEvent::Press(step.code, step.shift));
+      if (step.holdPolls == 0) {
+        events.push_back(KeyEvent::Release(step.code, step.shift));
+        break;
+      }
       heldCode_ = step.code;
       heldShift_ = step.shift;
       held_ = std::max(step.holdPolls, 1) - 1;

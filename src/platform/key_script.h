@@ -6,6 +6,7 @@
 //   {S-HELP} {C-DOWN}   SHIFT or CTRL held with the key
 //   {DOWN*5}            the key five times
 //   {HOLD RIGHT 20}     the key held for the next 20 polls of the keyboard
+//   {TAP ESC}           the key pressed and released within one poll
 //   {WAIT 200}          200 ms of the clock pass
 //   {CLOSE}             the window's close button
 //   {{}                 a literal "{"
@@ -28,7 +29,7 @@ struct KeyScriptStep {
   std::string bytes;  // kText: one character in Shift-JIS
   int code = 0;       // kKey: special key code
   int shift = 0;      // kKey: kModShift | kModCtrl
-  int holdPolls = 1;  // kKey: polls the key stays held
+  int holdPolls = 1;  // kKey: polls the key stays held; 0 released in the same poll
   int wait_ms = 0;    // kWait
 
   friend bool operator==(const KeyScriptStep&, const KeyScriptStep&) = default;

@@ -39,9 +39,11 @@ void ReleaseWait() {
   while (released < kReleaseSamples) {
     machine::Pump(InputNeed::kSample);
     keys.typeAhead.clear();
-    released = keys.HeldKey(keys.lastCode) ? 0 : released + 1;
+    released = keys.HeldOrPressedKey(keys.lastCode) ? 0 : released + 1;
+    keys.pressedSincePoll.reset();
   }
   keys.typeAhead.clear();
+  keys.pressedSincePoll.reset();
 }
 
 void WaitMouseRelease(bool MouseState::*button) {
@@ -98,7 +100,7 @@ bool TakeKey(int shift, KeyRead& result) {
     return true;
   }
   for (int code : {kKeyStop, kKeyCopy}) {
-    if (keys.HeldKey(code)) {
+    if (keys.HeldOrPressedKey(code)) {
       keys.typeAhead.clear();
       result = {kKindSpecial, shift, code};
       return true;
@@ -160,6 +162,9 @@ KeyRead ReadKey() {
     if (TakeKey(shift, result)) break;
   }
   keys.lastCode = result.code;
+  // The key read came through the type-ahead; a later poll must not see
+  // its press again.
+  keys.pressedSincePoll.reset();
   SetMouseForReading(false);
   return result;
 }
@@ -180,19 +185,22 @@ KeyPoll PollKeys() {
     WaitMouseRelease(&MouseState::right);
     result.code = kKeyEsc;
   } else {
+    // A key tapped between two polls counts as held at this one.
     for (int code : {kKeyEsc, kKeyRet, kKeyCopy, kKeyClr, kKeyHelp}) {
-      if (keys.HeldKey(code)) {
+      if (keys.HeldOrPressedKey(code)) {
         result.code = code;
         break;
       }
     }
     if (result.code == 0) {
-      result.code = (keys.HeldKey(kKeyUp) ? kPollUp : 0) | (keys.HeldKey(kKeyLeft) ? kPollLeft : 0) |
-                    (keys.HeldKey(kKeyRight) ? kPollRight : 0) |
-                    (keys.HeldKey(kKeyDown) ? kPollDown : 0);
+      result.code = (keys.HeldOrPressedKey(kKeyUp) ? kPollUp : 0) |
+                    (keys.HeldOrPressedKey(kKeyLeft) ? kPollLeft : 0) |
+                    (keys.HeldOrPressedKey(kKeyRight) ? kPollRight : 0) |
+                    (keys.HeldOrPressedKey(kKeyDown) ? kPollDown : 0);
     }
   }
   keys.lastCode = result.code;
+  keys.pressedSincePoll.reset();
   return result;
 }
 
@@ -201,7 +209,10 @@ int KeyWaiting() {
   return Keys().typeAhead.empty() ? 0 : 1;
 }
 
-void FlushKeys() { Keys().typeAhead.clear(); }
+void FlushKeys() {
+  Keys().typeAhead.clear();
+  Keys().pressedSincePoll.reset();
+}
 
 namespace machine {
 
@@ -216,6 +227,7 @@ void ApplyEvent(const KeyEvent& event) {
       keys.modifiers = event.shift;
       int scan = (event.code >> 8) & 0x7F;
       keys.held.set(static_cast<std::size_t>(scan));
+      keys.pressedSincePoll.set(static_cast<std::size_t>(scan));
       if (scan != 0 && scan <= kHighestTypedScan) push(event.code, event.shift);
       break;
     }

@@ -176,11 +176,18 @@ inline constexpr std::size_t kTypeAheadLimit = 256;
 struct KeyboardState {
   std::deque<QueuedKey> typeAhead;
   std::bitset<128> held;  // special keys held now, by scan code
+  // Special keys pressed since PollKeys last looked: a key pressed and
+  // released between two polls is still seen by the next one, once.
+  std::bitset<128> pressedSincePoll;
   int modifiers = 0;      // kModShift | kModCtrl held now
   int lastCode = 0;       // last code returned by ReadKey or PollKeys
   bool trailPending = false;
   int closeRequests = 0;  // presses of the window's close button not yet handled
   bool HeldKey(int code) const { return held.test(static_cast<std::size_t>((code >> 8) & 0x7F)); }
+  bool HeldOrPressedKey(int code) const {
+    const auto scan = static_cast<std::size_t>((code >> 8) & 0x7F);
+    return held.test(scan) || pressedSincePoll.test(scan);
+  }
 };
 
 struct MouseState {

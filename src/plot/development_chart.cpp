@@ -51,8 +51,10 @@ DevelopmentChartRange ChartRangeOf(const DevelopmentChart& chart) {
     longest = std::max(longest, p.seconds);
     highest = std::max(highest, p.contrast);
   }
-  if (chart.target) longest = std::max(longest, chart.target->seconds);
-  if (chart.target) highest = std::max(highest, chart.target->contrast);
+  for (const DevelopmentChartTarget& target : chart.targets) {
+    longest = std::max(longest, target.point.seconds);
+    highest = std::max(highest, target.point.contrast);
+  }
   const RoundAxis time = RoundAxisTo(longest * kMargin / 60.0, 8);
   highest = std::max(highest, LawContrast(chart.law, time.top * 60.0));
   const RoundAxis contrast = RoundAxisTo(highest * kMargin, 6);
@@ -116,9 +118,9 @@ void DrawDevelopmentChart(const DevelopmentChart& chart, float characterSize, fl
 
   // The target: up from the time axis to the law, then across to the
   // contrast axis.
-  if (chart.target) {
-    const float tx = static_cast<float>(chart.target->seconds / 60.0);
-    const float ty = static_cast<float>(chart.target->contrast);
+  for (const DevelopmentChartTarget& target : chart.targets) {
+    const float tx = static_cast<float>(target.point.seconds / 60.0);
+    const float ty = static_cast<float>(target.point.contrast);
     const std::array<float, 3> lx{tx, tx, 0.0f};
     const std::array<float, 3> ly{0.0f, ty, ty};
     PlotPolyline(lx, ly, 3, kTargetPen, kDashed);

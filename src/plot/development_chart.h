@@ -14,10 +14,16 @@
 
 namespace tonark {
 
+// A target contrast with its time, and its label ("N+1", "0.70").
+struct DevelopmentChartTarget {
+  DevelopmentPoint point;
+  std::string label;
+};
+
 struct DevelopmentChart {
   std::vector<DevelopmentPoint> points;  // seconds and contrast
   DevelopmentLaw law;                    // fitted
-  std::optional<DevelopmentPoint> target;
+  std::vector<DevelopmentChartTarget> targets;
   std::string contrastTitle;  // the Y axis, e.g. "GAMMA"
   std::vector<std::string> caption;  // lines above the frame (ASCII)
 };

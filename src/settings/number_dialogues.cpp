@@ -33,11 +33,6 @@ void MarkLabel(int row, int lastColumn, bool editing) {
 
 bool MovesBetweenFields(int key) { return key == kKeyUp || key == kKeyDown; }
 
-int EditDensity(int row, double& density) {
-  return EditRealField(row, kDensityField, density, kDescriptor, nullptr,
-                       TypedOnLeave::kCommitMoves);
-}
-
 void EndNumberDialogue(int firstRow, int lastRow) {
   DrawMenuPanel(firstRow, lastRow, 0);
   ClearArea(kMessageArea);

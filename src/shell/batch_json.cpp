@@ -9,6 +9,7 @@
 #include "dataset/fit_messages.h"
 #include "format/sjis.h"
 #include "model/characteristic_model.h"
+#include "model/contrast_measures.h"
 
 namespace tonark {
 namespace {
@@ -83,7 +84,7 @@ std::string OrNull(const std::optional<double>& value) {
   return value ? JsonNumber(*value) : "null";
 }
 
-std::string Figures(const DerivedQuantities& q) {
+std::string Figures(const DerivedQuantities& q, const ContrastFigures& contrast) {
   return JsonObject(1)
       .Add("dmin", q.dmin)
       .Add("dmax", q.dmax)
@@ -100,6 +101,11 @@ std::string Figures(const DerivedQuantities& q) {
       // sensitivity density, the form its standard error is given in.
       .Add("speedLogExposure",
            q.sensitivityDefined ? JsonNumber(-std::log10(q.sensitivity)) : "null")
+      // The film tester's contrast figures on the model's curve, from the
+      // base plus fog the speed is measured from.
+      .Add("contrastIndex", OrNull(contrast.contrastIndex))
+      .Add("gBar", OrNull(contrast.gBar))
+      .Add("baseDensity", contrast.base)
       .str();
 }
 
@@ -213,7 +219,9 @@ std::string BatchReportJson(const BatchReport& report) {
                                      .Add("averageGradientDensity2", report.references.averageGradientDensity2)
                                      .str())
       .Add("parameters", Parameters(data.parameters))
-      .Add("derived", Figures(report.figures))
+      .Add("derived", Figures(report.figures,
+                              ComputeContrastFigures(data.exposures, data.pointCount,
+                                                     data.parameters, data.fogDensity)))
       .Add("standardErrors", StandardErrors(report.uncertainty));
   if (report.fit) {
     root.Add("fit", JsonObject(1)

@@ -23,39 +23,112 @@ namespace {
 constexpr double kShortestMemoSeconds = 0.5;  // rounds to 1 s
 constexpr double kLongestMemoSeconds = 9999.0;
 
-const char* ContrastName(ContrastMeasure contrast) {
-  return contrast == ContrastMeasure::kGamma ? "gamma" : "the average gradient";
-}
-
 std::string Format(const char* format, double value) {
   char text[256];
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
 
+// At most this many targets, each name at most this long.
+constexpr std::size_t kMaxTargets = 12;
+constexpr std::size_t kMaxTargetName = 12;
+constexpr std::size_t kMaxTitleBytes = 200;
+// The law is fitted only where this many development times have the figure.
+constexpr std::size_t kLeastTimes = 3;
+
 // What the command line asks for, checked before any file is read.
 struct DevelopRequest {
-  ContrastMeasure contrast = ContrastMeasure::kGamma;
-  std::optional<double> target;
+  ContrastMeasure contrast = ContrastMeasure::kContrastIndex;
+  std::vector<DevelopmentTarget> targets;
+  bool targetsGiven = false;
 };
 
+// A contrast wanted: a number above 0.
+bool ParseContrast(const std::string& text, double& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
+}
+
+// "0.58", or "N-1=0.50,N=0.58,N+1=0.70": the targets; "" when they are
+// well formed, else what is wrong.
+std::string ParseTargets(const std::string& text, std::vector<DevelopmentTarget>& targets) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string item =
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    DevelopmentTarget target;
+    const std::size_t equals = item.find('=');
+    std::string value = item;
+    if (equals != std::string::npos) {
+      target.name = item.substr(0, equals);
+      value = item.substr(equals + 1);
+      if (target.name.empty() || target.name.size() > kMaxTargetName ||
+          !std::all_of(target.name.begin(), target.name.end(),
+                       [](unsigned char c) { return c > 0x20 && c < 0x7F; })) {
+        return "a target's name is up to " + std::to_string(kMaxTargetName) +
+               " letters, digits or signs without blanks, such as N+1";
+      }
+    }
+    if (!ParseContrast(value, target.contrast)) {
+      return "\"" + item + "\" is not a contrast; give numbers above 0 such as 0.58, or named ones "
+             "such as N-1=0.50,N=0.58";
+    }
+    targets.push_back(target);
+    if (targets.size() > kMaxTargets) {
+      return "at most " + std::to_string(kMaxTargets) + " targets are taken";
+    }
+    if (comma == std::string::npos) return "";
+    start = comma + 1;
+  }
+}
+
 int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostream& err) {
-  if (request.contrast == "average") {
+  if (request.contrast.empty() || request.contrast == "ci") {
+    checked.contrast = ContrastMeasure::kContrastIndex;
+  } else if (request.contrast == "gbar") {
+    checked.contrast = ContrastMeasure::kGBar;
+  } else if (request.contrast == "gamma") {
+    checked.contrast = ContrastMeasure::kGamma;
+  } else if (request.contrast == "average") {
     checked.contrast = ContrastMeasure::kAverageGradient;
-  } else if (!request.contrast.empty() && request.contrast != "gamma") {
+  } else {
     return BatchFail(err, "--contrast " + request.contrast,
-                     "give gamma (the maximum gradient) or average (the average gradient)",
+                     "give ci (the contrast index), gbar (G-bar), gamma (the maximum gradient) "
+                     "or average (the average gradient)",
                      kBatchBadInput);
   }
+  if (!request.target.empty() && !request.targets.empty()) {
+    return BatchFail(err, "--target " + request.target,
+                     "give --target G or --targets G1,G2,..., not both", kBatchBadInput);
+  }
   if (!request.target.empty()) {
-    double value = 0.0;
-    const char* end = request.target.data() + request.target.size();
-    const auto [stop, error] = std::from_chars(request.target.data(), end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+    DevelopmentTarget target;
+    if (!ParseContrast(request.target, target.contrast)) {
       return BatchFail(err, "--target " + request.target,
-                       "give the contrast wanted as a number, such as 0.7", kBatchBadInput);
+                       "give the contrast wanted as a number above 0, such as 0.7", kBatchBadInput);
     }
-    checked.target = value;
+    checked.targets.push_back(target);
+    checked.targetsGiven = true;
+  }
+  if (!request.targets.empty()) {
+    const std::string problem = ParseTargets(request.targets, checked.targets);
+    if (!problem.empty()) {
+      return BatchFail(err, "--targets " + request.targets, problem, kBatchBadInput);
+    }
+    checked.targetsGiven = true;
+  }
+  if (!checked.targetsGiven && checked.contrast == ContrastMeasure::kContrastIndex) {
+    checked.targets = DefaultContrastIndexTargets();
+  }
+  if (request.title.size() > kMaxTitleBytes ||
+      std::any_of(request.title.begin(), request.title.end(),
+                  [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+    return BatchFail(err, "--title",
+                     "give a title of at most " + std::to_string(kMaxTitleBytes) +
+                         " bytes without control characters",
+                     kBatchBadInput);
   }
   const PlotForm chartForm = PlotFormOfFileName(request.outputFile);
   if (!request.outputFile.empty() && chartForm != PlotForm::kSvg && chartForm != PlotForm::kPng) {
@@ -117,47 +190,65 @@ int PrepareRow(const std::string& file, const ReferenceDensities& references, De
                                         data.fogDensity, references);
   row.uncertainty = ComputeFitUncertainty(data.exposures, data.densities, pairs, data.parameters,
                                           data.fogDensity, references, row.figures);
+  row.contrastFigures =
+      ComputeContrastFigures(data.exposures, pairs, data.parameters, data.fogDensity);
   return kBatchOk;
 }
 
-// Why the rows leave no law: the files whose contrast is not computable, or
-// one development time only.
-std::string NoLawReason(const DevelopmentReport& report) {
+// Why a data set has no figure of the measure.
+std::string MissingFigureReason(const DevelopmentReport& report) {
+  switch (report.contrast) {
+    case ContrastMeasure::kContrastIndex:
+      return "the fitted curve does not rise far enough above the base plus fog within its "
+             "exposures for the CI meter's two points (0.2 and 2.2 from a point on the base, "
+             "2.0 apart)";
+    case ContrastMeasure::kGBar:
+      return "the fitted curve does not run 1.5 log E beyond its point 0.1 above the base "
+             "plus fog within its exposures";
+    case ContrastMeasure::kAverageGradient:
+      return Format("the curve does not reach the upper reference density, %.2f above the "
+                    "base, within its exposures",
+                    report.references.averageGradientDensity1);
+    case ContrastMeasure::kGamma:
+      break;
+  }
+  return "the data set has no range of exposures to search";
+}
+
+// Why the rows leave no law: fewer than three development times with the
+// figure; the files that lack it, and what may serve instead.
+std::string TooFewTimesReason(const DevelopmentReport& report, std::size_t times) {
   std::string missing;
-  std::set<int> times;
   for (const DevelopmentRow& row : report.rows) {
-    if (RowContrast(row, report.contrast)) {
-      times.insert(row.seconds);
-    } else {
-      missing += (missing.empty() ? "" : ", ") + row.file;
-    }
+    if (!RowContrast(row, report.contrast)) missing += (missing.empty() ? "" : ", ") + row.file;
   }
-  std::string reason;
+  std::string reason = "the law is fitted only to measured figures and needs " +
+                       std::to_string(kLeastTimes) + " development times or more with " +
+                       ContrastLabel(report.contrast) + "; " + std::to_string(times) +
+                       (times == 1 ? " has it" : " have it");
   if (!missing.empty()) {
-    reason = std::string(ContrastName(report.contrast)) + " is not computable for " + missing;
+    reason += ". " + std::string(ContrastLabel(report.contrast)) + " is not computable for " +
+              missing + ": " + MissingFigureReason(report);
     if (report.contrast == ContrastMeasure::kAverageGradient) {
-      reason += Format(" (the curve does not reach %.2f above the base within its exposures)",
-                       report.references.averageGradientDensity1);
+      reason += "; try --contrast ci, or lower reference densities in TONARK.DEF";
+    } else if (report.contrast == ContrastMeasure::kGBar) {
+      reason += "; try --contrast ci";
     }
-    reason += "; ";
+  } else {
+    reason += "; develop strips for more times";
   }
-  if (times.empty()) return reason + "no data set is left for the law";
-  reason += "the law needs two development times or more, and all the data sets " +
-            std::string(missing.empty() ? "" : "left ") + "were developed for " +
-            std::to_string(*times.begin()) + " s";
-  if (report.contrast == ContrastMeasure::kAverageGradient) reason += " (--contrast gamma may serve)";
   return reason;
 }
 
 std::string LawValue(const DevelopmentReport& report, double value) {
-  return std::string(report.contrast == ContrastMeasure::kGamma ? "gamma " : "average gradient ") +
-         Format("%.3f", value);
+  return std::string(ContrastLabel(report.contrast)) + " " + Format("%.3f", value);
 }
 
-std::string UnreachedReason(const DevelopmentReport& report, double wanted) {
+std::string UnreachedReason(const DevelopmentReport& report, const TargetTime& time,
+                            double wanted) {
   const DevelopmentLaw& law = report.laws.Chosen();
   const std::string what = LawValue(report, wanted);
-  switch (report.target.reach) {
+  switch (time.reach) {
     case TargetTime::Reach::kAboveReach:
       if (law.kind == DevelopmentLawKind::kSaturating) {
         return "the law never reaches " + what + ": it approaches " +
@@ -172,15 +263,10 @@ std::string UnreachedReason(const DevelopmentReport& report, double wanted) {
     case TargetTime::Reach::kReached:
       break;
   }
-  return "";
-}
-
-// A time that no memo can hold (whole seconds from 1 to 9999) is no
-// development time: the law is stretched far beyond the series there.
-std::string BeyondTheMemo(const DevelopmentReport& report, double wanted) {
-  const double seconds = report.target.seconds;
-  if (seconds >= kShortestMemoSeconds && seconds <= kLongestMemoSeconds) return "";
-  return "the law gives " + LawValue(report, wanted) + " after " + Format("%.3g s", seconds) +
+  // A time that no memo can hold (whole seconds from 1 to 9999) is no
+  // development time: the law is stretched far beyond the series there.
+  if (time.seconds >= kShortestMemoSeconds && time.seconds <= kLongestMemoSeconds) return "";
+  return "the law gives " + what + " after " + Format("%.3g s", time.seconds) +
          ", outside the development times a memo holds (1 to 9999 s)";
 }
 
@@ -199,28 +285,34 @@ void WarnOfTemperatures(const DevelopmentReport& report, std::ostream& err) {
   }
 }
 
-// The chart's caption: the law with the time in minutes, and the target.
+// The chart's caption: the law with the time in minutes, and the targets.
 std::vector<std::string> ChartCaption(const DevelopmentReport& report) {
   const DevelopmentLaw& law = report.laws.Chosen();
-  const char* g = report.contrast == ContrastMeasure::kGamma ? "gamma" : "average gradient";
+  const std::string g = ContrastLabel(report.contrast);
   std::vector<std::string> caption;
+  if (!report.title.empty()) caption.push_back(report.title);
   if (law.kind == DevelopmentLawKind::kSaturating) {
-    caption.push_back(std::string(g) + " = " + Format("%.3f", law.first) + " (1 - exp(-t / " +
+    caption.push_back(g + " = " + Format("%.3f", law.first) + " (1 - exp(-t / " +
                       Format("%.2f min))", law.second / 60.0));
   } else {
     // a + b log10(t / 1 s) = (a + b log10 60) + b log10(t / 1 min)
     const double perMinute = law.first + law.second * std::log10(60.0);
-    caption.push_back(std::string(g) + " = " + Format("%.3f", perMinute) +
-                      (law.second < 0.0 ? " - " : " + ") + Format("%.3f", std::fabs(law.second)) +
-                      " log10(t / 1 min)");
+    caption.push_back(g + " = " + Format("%.3f", perMinute) + (law.second < 0.0 ? " - " : " + ") +
+                      Format("%.3f", std::fabs(law.second)) + " log10(t / 1 min)");
   }
-  if (report.targetContrast) {
-    const TargetTime& t = report.target;
-    std::string line = std::string(g) + " " + Format("%.3f", *report.targetContrast) + " at " +
-                       Format("%.1f min", t.seconds / 60.0);
+  for (const DevelopmentTarget& target : report.targets) {
+    std::string line = (target.name.empty() ? "" : target.name + ": ") + g + " " +
+                       Format("%.2f", target.contrast);
+    if (!target.Reached()) {
+      caption.push_back(line + " not reached");
+      continue;
+    }
+    const TargetTime& t = target.time;
+    line += " at " + Format("%.1f min", t.seconds / 60.0);
     if (t.low && t.high) {
       line += " (95 %: " + Format("%.1f", *t.low / 60.0) + " to " + Format("%.1f)", *t.high / 60.0);
     }
+    if (BracketOf(report, t.seconds).Extrapolated()) line += ", extrapolated";
     caption.push_back(line);
   }
   return caption;
@@ -234,10 +326,13 @@ DevelopmentChart ChartOf(const DevelopmentReport& report) {
     }
   }
   chart.law = report.laws.Chosen();
-  if (report.targetContrast) {
-    chart.target = DevelopmentPoint{report.target.seconds, *report.targetContrast};
+  for (const DevelopmentTarget& target : report.targets) {
+    if (!target.Reached()) continue;
+    chart.targets.push_back({DevelopmentPoint{target.time.seconds, target.contrast},
+                             target.name.empty() ? Format("%.2f", target.contrast) : target.name});
   }
-  chart.contrastTitle = report.contrast == ContrastMeasure::kGamma ? "GAMMA" : "AVERAGE GRADIENT";
+  const char* titles[] = {"CI (CONTRAST INDEX)", "G-BAR", "GAMMA", "AVERAGE GRADIENT"};
+  chart.contrastTitle = titles[static_cast<int>(report.contrast)];
   chart.caption = ChartCaption(report);
   return chart;
 }
@@ -266,14 +361,59 @@ int WriteChart(const DevelopmentReport& report, const std::string& path, std::os
 
 }  // namespace
 
+const char* ContrastKey(ContrastMeasure contrast) {
+  const char* keys[] = {"ci", "gbar", "gamma", "average"};
+  return keys[static_cast<int>(contrast)];
+}
+
+const char* ContrastLabel(ContrastMeasure contrast) {
+  const char* labels[] = {"CI", "G-bar", "gamma", "average gradient"};
+  return labels[static_cast<int>(contrast)];
+}
+
+std::vector<DevelopmentTarget> DefaultContrastIndexTargets() {
+  std::vector<DevelopmentTarget> targets;
+  for (const auto& [name, ci] : {std::pair{"N-2", 0.40}, std::pair{"N-1", 0.50},
+                                 std::pair{"N", 0.58}, std::pair{"N+1", 0.70},
+                                 std::pair{"N+2", 0.88}}) {
+    DevelopmentTarget target;
+    target.name = name;
+    target.contrast = ci;
+    targets.push_back(target);
+  }
+  return targets;
+}
+
 std::optional<double> RowContrast(const DevelopmentRow& row, ContrastMeasure contrast) {
-  if (contrast == ContrastMeasure::kAverageGradient) {
-    if (!row.figures.averageGradientDefined) return std::nullopt;
-    return row.figures.averageGradient;
+  switch (contrast) {
+    case ContrastMeasure::kContrastIndex:
+      return row.contrastFigures.contrastIndex;
+    case ContrastMeasure::kGBar:
+      return row.contrastFigures.gBar;
+    case ContrastMeasure::kAverageGradient:
+      if (!row.figures.averageGradientDefined) return std::nullopt;
+      return row.figures.averageGradient;
+    case ContrastMeasure::kGamma:
+      break;
   }
   // Without a positive exposure range no steepest point is searched.
   if (row.figures.maximumGradient == 0.0) return std::nullopt;
   return row.figures.maximumGradient;
+}
+
+MeasuredBracket BracketOf(const DevelopmentReport& report, double seconds) {
+  MeasuredBracket bracket;
+  bool first = true;
+  for (const DevelopmentRow& row : report.rows) {
+    if (!RowContrast(row, report.contrast)) continue;
+    const double t = row.seconds;
+    bracket.shortest = first ? t : std::min(bracket.shortest, t);
+    bracket.longest = first ? t : std::max(bracket.longest, t);
+    first = false;
+    if (t <= seconds && (!bracket.below || t > *bracket.below)) bracket.below = t;
+    if (t >= seconds && (!bracket.above || t < *bracket.above)) bracket.above = t;
+  }
+  return bracket;
 }
 
 int RunDevelopCommand(const BatchRequest& request, std::ostream& out, std::ostream& err) {
@@ -282,7 +422,8 @@ int RunDevelopCommand(const BatchRequest& request, std::ostream& out, std::ostre
   DevelopmentReport report;
   report.contrast = checked.contrast;
   report.references = ReferencesFromSettings();
-  report.targetContrast = checked.target;
+  report.targets = checked.targets;
+  report.title = request.title;
   for (const std::string& file : request.files) {
     DevelopmentRow row;
     if (int status = PrepareRow(file, report.references, row, err); status != kBatchOk) {
@@ -295,21 +436,32 @@ int RunDevelopCommand(const BatchRequest& request, std::ostream& out, std::ostre
                    [](const DevelopmentRow& a, const DevelopmentRow& b) { return a.seconds < b.seconds; });
 
   std::vector<DevelopmentPoint> points;
+  std::set<int> times;
   for (const DevelopmentRow& row : report.rows) {
     if (std::optional<double> contrast = RowContrast(row, report.contrast)) {
       points.push_back({static_cast<double>(row.seconds), *contrast});
+      times.insert(row.seconds);
     }
+  }
+  if (times.size() < kLeastTimes) {
+    return BatchFail(err, "develop", TooFewTimesReason(report, times.size()), kBatchFitFailed);
   }
   report.laws = FitDevelopmentLaws(points);
   if (!report.laws.chosen) {
-    return BatchFail(err, "develop", NoLawReason(report), kBatchBadInput);
+    return BatchFail(err, "develop", "no law could be fitted to the figures", kBatchFitFailed);
   }
-  if (report.targetContrast) {
-    report.target = TimeForContrast(report.laws.Chosen(), *report.targetContrast);
-    const std::string why = report.target.reach == TargetTime::Reach::kReached
-                                ? BeyondTheMemo(report, *report.targetContrast)
-                                : UnreachedReason(report, *report.targetContrast);
-    if (!why.empty()) return BatchFail(err, "--target " + request.target, why, kBatchBadInput);
+  std::size_t reached = 0;
+  for (DevelopmentTarget& target : report.targets) {
+    target.time = TimeForContrast(report.laws.Chosen(), target.contrast);
+    target.unreached = UnreachedReason(report, target.time, target.contrast);
+    if (target.Reached()) ++reached;
+  }
+  // A target typed alone that the law does not give is refused; of several,
+  // those the law gives are shown and the others say why not.
+  if (checked.targetsGiven && !report.targets.empty() && reached == 0) {
+    const std::string what = !request.target.empty() ? "--target " + request.target
+                                                     : "--targets " + request.targets;
+    return BatchFail(err, what, report.targets.front().unreached, kBatchBadInput);
   }
   WarnOfTemperatures(report, err);
   if (!request.outputFile.empty()) {

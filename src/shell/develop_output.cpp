@@ -34,8 +34,21 @@ std::optional<double> AverageGradient(const DevelopmentRow& row) {
   return RowContrast(row, ContrastMeasure::kAverageGradient);
 }
 
-const char* MeasureWord(ContrastMeasure contrast) {
-  return contrast == ContrastMeasure::kGamma ? "gamma" : "average gradient";
+std::optional<double> ContrastIndexOf(const DevelopmentRow& row) {
+  return RowContrast(row, ContrastMeasure::kContrastIndex);
+}
+std::optional<double> GBarOf(const DevelopmentRow& row) {
+  return RowContrast(row, ContrastMeasure::kGBar);
+}
+
+const char* MeasureWord(ContrastMeasure contrast) { return ContrastLabel(contrast); }
+
+const char* MeasureDescription(ContrastMeasure contrast) {
+  const char* descriptions[] = {
+      "CI (the contrast index, as the CI meter reads it on the fitted curve)",
+      "G-bar (the slope over 1.5 log E from 0.1 above the base plus fog)",
+      "gamma (the maximum gradient)", "the average gradient"};
+  return descriptions[static_cast<int>(contrast)];
 }
 
 std::string Seconds(double seconds) { return Format("%.0f s", seconds); }
@@ -55,9 +68,19 @@ std::string LawFormula(const DevelopmentLaw& law) {
   return "G(t) = a + b log10(t / 1 s)";
 }
 
-std::string LawParameters(const DevelopmentLaw& law) {
+// The formula with the measure for G: "CI(t) = CI∞ (1 - exp(-t/τ))".
+std::string LawFormulaOf(const DevelopmentLaw& law, ContrastMeasure contrast) {
+  const std::string g = contrast == ContrastMeasure::kAverageGradient ? "G" : ContrastLabel(contrast);
   if (law.kind == DevelopmentLawKind::kSaturating) {
-    return "G∞ = " + PlusMinus(law.first, law.firstError, "%.3f") + ", τ = " +
+    return g + "(t) = " + g + "∞ (1 - exp(-t/τ))";
+  }
+  return g + "(t) = a + b log10(t / 1 s)";
+}
+
+std::string LawParameters(const DevelopmentLaw& law, ContrastMeasure contrast) {
+  const std::string g = contrast == ContrastMeasure::kAverageGradient ? "G" : ContrastLabel(contrast);
+  if (law.kind == DevelopmentLawKind::kSaturating) {
+    return g + "∞ = " + PlusMinus(law.first, law.firstError, "%.3f") + ", τ = " +
            PlusMinus(law.second, law.secondError, "%.0f") + " s";
   }
   return "a = " + PlusMinus(law.first, law.firstError, "%.3f") + ", b = " +
@@ -87,30 +110,8 @@ std::string WhyChosen(const DevelopmentLaws& laws) {
          " against " + Format("%.4g", other.sumOfSquares) + " for " + LawName(other.kind);
 }
 
-// The measured times (with a computable contrast) around a time.
-struct Bracket {
-  std::optional<double> below;  // the longest measured time at or before it
-  std::optional<double> above;  // the shortest measured time at or after it
-  double shortest = 0.0;
-  double longest = 0.0;
-};
-Bracket BracketOf(const DevelopmentReport& report, double seconds) {
-  Bracket bracket;
-  bool first = true;
-  for (const DevelopmentRow& row : report.rows) {
-    if (!RowContrast(row, report.contrast)) continue;
-    const double t = row.seconds;
-    bracket.shortest = first ? t : std::min(bracket.shortest, t);
-    bracket.longest = first ? t : std::max(bracket.longest, t);
-    first = false;
-    if (t <= seconds && (!bracket.below || t > *bracket.below)) bracket.below = t;
-    if (t >= seconds && (!bracket.above || t < *bracket.above)) bracket.above = t;
-  }
-  return bracket;
-}
-
 std::string Where(const DevelopmentReport& report, double seconds) {
-  const Bracket bracket = BracketOf(report, seconds);
+  const MeasuredBracket bracket = BracketOf(report, seconds);
   if (!bracket.below) return "before the shortest measured time, " + Seconds(bracket.shortest) + ": extrapolated";
   if (!bracket.above) return "beyond the longest measured time, " + Seconds(bracket.longest) + ": extrapolated";
   if (*bracket.below == *bracket.above) return "at the measured time " + Seconds(*bracket.below);
@@ -163,43 +164,48 @@ std::string LawJson(const DevelopmentLaw& law, int level) {
 
 std::string DevelopmentText(const DevelopmentReport& report) {
   const ReferenceDensities& r = report.references;
+  const std::string g = MeasureWord(report.contrast);
   std::string text = "Development series: " + std::to_string(report.rows.size()) +
-                     " data sets; contrast: " +
-                     (report.contrast == ContrastMeasure::kGamma
-                          ? "gamma (the maximum gradient)\n"
-                          : "the average gradient\n");
+                     " data sets; contrast: " + MeasureDescription(report.contrast) + "\n";
   text += "Reference densities above the base: speed " + Format("%.2f", r.sensitivityDensity) +
           ", average gradient " + Format("%.2f", r.averageGradientDensity2) + " to " +
           Format("%.2f", r.averageGradientDensity1) + "\n\n";
-  text += "  time  temp   gamma  average       speed    Dmax  file\n";
-  text += "   [s]   [C]          gradient\n";
+  text += "  time  temp      CI   G-bar   gamma  average       speed    Dmax  file\n";
+  text += "   [s]   [C]                          gradient\n";
   for (const DevelopmentRow& row : report.rows) {
     const DerivedQuantities& q = row.figures;
     text += WriteInteger(row.seconds, 6) + "  " +
             (row.temperature ? Field(row.temperature, "(F4.1)", 4) : std::string("  --")) + "  " +
-            Field(Gamma(row), "(F6.3)", 6) + "    " + Field(AverageGradient(row), "(F6.3)", 6) +
-            "  " + Field(Defined(q.sensitivityDefined, q.sensitivity), "(1PE10.3)", 10) + "  " +
+            Field(ContrastIndexOf(row), "(F6.3)", 6) + "  " + Field(GBarOf(row), "(F6.3)", 6) +
+            "  " + Field(Gamma(row), "(F6.3)", 6) + "    " +
+            Field(AverageGradient(row), "(F6.3)", 6) + "  " +
+            Field(Defined(q.sensitivityDefined, q.sensitivity), "(1PE10.3)", 10) + "  " +
             Field(q.dmax, "(F6.3)", 6) + "  " + row.file + "\n";
   }
   const DevelopmentLaw& law = report.laws.Chosen();
-  text += "\nLaw: " + LawFormula(law) + ", " + LawParameters(law) + "\n";
+  text += "\nLaw of " + g + " over the time: " + LawFormulaOf(law, report.contrast) + ", " +
+          LawParameters(law, report.contrast) + "\n";
   text += "  " + WhyChosen(report.laws) + "\n";
   if (law.DegreesOfFreedom() > 0) {
-    text += "  residual standard deviation " +
+    text += "  residual standard deviation of " + g + " " +
             Format("%.3f", std::sqrt(law.sumOfSquares / law.DegreesOfFreedom())) + " (" +
             std::to_string(law.DegreesOfFreedom()) + " degrees of freedom)\n";
   } else {
     text += "  the law goes through both points: no degree of freedom is left for its errors\n";
   }
-  const Bracket all = BracketOf(report, 0.0);
+  const MeasuredBracket all = BracketOf(report, 0.0);
   text += "  over the measured times, " + Seconds(all.shortest) + " to " + Seconds(all.longest) +
-          ", the law gives " + MeasureWord(report.contrast) + " " +
-          Format("%.3f", LawContrast(law, all.shortest)) + " to " +
+          ", the law gives " + g + " " + Format("%.3f", LawContrast(law, all.shortest)) + " to " +
           Format("%.3f", LawContrast(law, all.longest)) + "\n";
-  if (report.targetContrast) {
-    const TargetTime& t = report.target;
-    text += "Time for " + std::string(MeasureWord(report.contrast)) + " " +
-            Format("%.3f", *report.targetContrast) + ": " + WithMinutes(t.seconds);
+  for (const DevelopmentTarget& target : report.targets) {
+    text += "Time for " + (target.name.empty() ? "" : target.name + ", ") + g + " " +
+            Format("%.3f", target.contrast) + ": ";
+    if (!target.Reached()) {
+      text += "none; " + target.unreached + "\n";
+      continue;
+    }
+    const TargetTime& t = target.time;
+    text += WithMinutes(t.seconds);
     if (t.low && t.high) {
       text += ", 95 % range " + Format("%.0f", *t.low) + " to " + Format("%.0f", *t.high) + " s";
     }
@@ -208,9 +214,42 @@ std::string DevelopmentText(const DevelopmentReport& report) {
   return text;
 }
 
+namespace {
+
+std::string TargetJson(const DevelopmentReport& report, const DevelopmentTarget& target,
+                       int level) {
+  Members m(level);
+  m.Add("name", target.name.empty() ? "null" : JsonString(target.name))
+      .Add("measure", JsonString(ContrastKey(report.contrast)))
+      .Add("contrast", JsonNumber(target.contrast))
+      .Add("reached", target.Reached() ? "true" : "false");
+  if (!target.Reached()) {
+    m.Add("reason", JsonString(target.unreached));
+    return m.str();
+  }
+  const TargetTime& t = target.time;
+  const MeasuredBracket bracket = BracketOf(report, t.seconds);
+  const std::string between = !bracket.Extrapolated() ? "[" + JsonNumber(*bracket.below) + ", " +
+                                                            JsonNumber(*bracket.above) + "]"
+                                                      : "null";
+  m.Add("seconds", JsonNumber(t.seconds))
+      .Add("error", Optional(t.error))
+      .Add("low", Optional(t.low))
+      .Add("high", Optional(t.high))
+      .Add("between", between)
+      .Add("measuredBelow", Optional(bracket.below))
+      .Add("measuredAbove", Optional(bracket.above))
+      .Add("extrapolated", bracket.Extrapolated() ? "true" : "false");
+  return m.str();
+}
+
+}  // namespace
+
 std::string DevelopmentJson(const DevelopmentReport& report) {
   Members top(0);
-  top.Add("contrast", JsonString(report.contrast == ContrastMeasure::kGamma ? "gamma" : "average"));
+  top.Add("contrast", JsonString(ContrastKey(report.contrast)));
+  top.Add("contrastName", JsonString(MeasureDescription(report.contrast)));
+  top.Add("title", report.title.empty() ? "null" : JsonString(report.title));
   const ReferenceDensities& r = report.references;
   top.Add("referenceDensities", Members(1)
                                     .Add("sensitivity", JsonNumber(r.sensitivityDensity))
@@ -228,6 +267,10 @@ std::string DevelopmentJson(const DevelopmentReport& report) {
                   .Add("file", JsonString(row.file))
                   .Add("seconds", std::to_string(row.seconds))
                   .Add("temperature", Optional(row.temperature))
+                  .Add("contrast", Optional(RowContrast(row, report.contrast)))
+                  .Add("ci", Optional(ContrastIndexOf(row)))
+                  .Add("gbar", Optional(GBarOf(row)))
+                  .Add("baseDensity", JsonNumber(row.contrastFigures.base))
                   .Add("gamma", Optional(Gamma(row)))
                   .Add("gammaError", gamma ? Optional(row.uncertainty.maximumGradient) : "null")
                   .Add("averageGradient", Optional(AverageGradient(row)))
@@ -244,25 +287,14 @@ std::string DevelopmentJson(const DevelopmentReport& report) {
   const bool saturatingChosen = *laws.chosen == DevelopmentLawKind::kSaturating;
   top.Add("law", LawJson(laws.Chosen(), 1));
   top.Add("otherLaw", LawJson(saturatingChosen ? laws.logTimeLine : laws.saturating, 1));
-  if (report.targetContrast) {
-    const TargetTime& t = report.target;
-    const Bracket bracket = BracketOf(report, t.seconds);
-    const std::string between = bracket.below && bracket.above
-                                    ? "[" + JsonNumber(*bracket.below) + ", " +
-                                          JsonNumber(*bracket.above) + "]"
-                                    : "null";
-    top.Add("target", Members(1)
-                          .Add("contrast", JsonNumber(*report.targetContrast))
-                          .Add("seconds", JsonNumber(t.seconds))
-                          .Add("error", Optional(t.error))
-                          .Add("low", Optional(t.low))
-                          .Add("high", Optional(t.high))
-                          .Add("between", between)
-                          .Add("extrapolated", bracket.below && bracket.above ? "false" : "true")
-                          .str());
-  } else {
-    top.Add("target", "null");
+  std::string targets = "[";
+  for (std::size_t k = 0; k < report.targets.size(); ++k) {
+    targets += (k == 0 ? "\n" : ",\n") + Indent(2) + TargetJson(report, report.targets[k], 2);
   }
+  targets += report.targets.empty() ? "]" : "\n" + Indent(1) + "]";
+  top.Add("targets", targets);
+  // The first target alone, as scripts of a single --target read it.
+  top.Add("target", report.targets.empty() ? "null" : TargetJson(report, report.targets[0], 1));
   return top.str() + "\n";
 }
 

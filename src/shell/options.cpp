@@ -21,7 +21,8 @@ bool ParseNumber(std::string_view text, long& value) {
 bool TakesValue(std::string_view name) {
   for (std::string_view known :
        {"--keys", "--dump", "--png", "--trace", "--scale", "--home", "--drive", "--com",
-        "--printer", "--printer-timeout", "--help-language", "--kind", "--contrast", "--target"}) {
+        "--printer", "--printer-timeout", "--help-language", "--kind", "--contrast", "--target", "--targets", "--title",
+        "--merge-offset"}) {
     if (name == known) return true;
   }
   return false;
@@ -110,6 +111,13 @@ class Parser {
       contrast_ = value;
     } else if (name == "--target") {
       target_ = value;
+    } else if (name == "--targets") {
+      targets_ = value;
+    } else if (name == "--title") {
+      title_ = value;
+      titleGiven_ = true;
+    } else if (name == "--merge-offset") {
+      mergeOffset_ = value;
     } else if (name == "--keys") {
       o.keysFile = value;
     } else if (name == "--dump") {
@@ -235,7 +243,8 @@ class Parser {
                      : command == "plot"    ? Kind::kPlot
                                             : Kind::kDevelop;
       const bool import = o.batch.kind == Kind::kImport;
-      const bool several = o.batch.kind == Kind::kPlot || o.batch.kind == Kind::kDevelop;
+      // import reads one table; every other command takes several data files.
+      const bool several = !import;
       if (positionals.size() < 2) {
         Fail("tonark " + command + " needs a " + (import ? "table" : "data file") + ": tonark " +
              command + (import ? " FILE.csv" : several ? " FILE.TNK..." : " FILE.TNK"));
@@ -243,7 +252,7 @@ class Parser {
       }
       if (!CheckBatchFlags(command, o.batch.kind)) return;
       if (positionals.size() > 2 && !several) {
-        Fail("tonark " + command + " takes one data file; unexpected " + positionals[2]);
+        Fail("tonark " + command + " takes one table; unexpected " + positionals[2]);
         return;
       }
       if (outputGiven_ && o.batch.kind == Kind::kReport) {
@@ -260,6 +269,9 @@ class Parser {
       o.batch.plotKind = kind_;
       o.batch.contrast = contrast_;
       o.batch.target = target_;
+      o.batch.targets = targets_;
+      o.batch.title = title_;
+      o.batch.mergeOffset = mergeOffset_;
       return;
     }
     if (json_) {
@@ -286,7 +298,10 @@ class Parser {
             {uncertainty_, "--uncertainty", "tonark fit and tonark report"},
             {!kind_.empty(), "--kind", "tonark plot"},
             {!contrast_.empty(), "--contrast", "tonark develop"},
-            {!target_.empty(), "--target", "tonark develop"}};
+            {!target_.empty(), "--target", "tonark develop"},
+            {!targets_.empty(), "--targets", "tonark develop"},
+            {titleGiven_, "--title", "tonark develop"},
+            {!mergeOffset_.empty(), "--merge-offset", "tonark import"}};
   }
 
   // Which of the flags the command takes.
@@ -299,7 +314,9 @@ class Parser {
     }
     const bool takes[] = {kind == Kind::kImport, kind == Kind::kExport,
                           kind == Kind::kFit || kind == Kind::kReport, kind == Kind::kPlot,
-                          kind == Kind::kDevelop, kind == Kind::kDevelop};
+                          kind == Kind::kDevelop, kind == Kind::kDevelop,
+                          kind == Kind::kDevelop, kind == Kind::kDevelop,
+                          kind == Kind::kImport};
     const std::vector<FlagUse> flags = BatchFlags();
     for (std::size_t k = 0; k < flags.size(); ++k) {
       if (flags[k].given && !takes[k]) {
@@ -329,6 +346,10 @@ class Parser {
   std::string kind_;
   std::string contrast_;
   std::string target_;
+  std::string targets_;
+  std::string title_;
+  bool titleGiven_ = false;
+  std::string mergeOffset_;
   bool outputGiven_ = false;
   std::string output_;
 };
@@ -349,13 +370,14 @@ std::string VersionText() { return "tonark 0.1\n"; }
 
 std::string HelpText() {
   return R"(usage: tonark [COLOUR [STYLE]] [options]
-       tonark fit FILE.TNK [-o OUT.TNK] [--json] [--uncertainty]
-       tonark report FILE.TNK [--json] [--uncertainty]
-       tonark import FILE.csv [-o FOLDER] [--force]
-       tonark export FILE.TNK --csv [-o OUT.csv]
+       tonark fit FILE.TNK... [-o OUT.TNK|FOLDER] [--json] [--uncertainty]
+       tonark report FILE.TNK... [--json] [--uncertainty]
+       tonark import FILE.csv [-o FOLDER] [--force] [--merge-offset D]
+       tonark export FILE.TNK... --csv [-o OUT.csv|FOLDER]
        tonark plot FILE.TNK... --kind KIND [-o OUT.svg|OUT.png|OUT.hpgl]
-       tonark develop FILE.TNK... [--contrast gamma|average] [--target G]
-                      [--json] [-o CHART.svg|CHART.png]
+       tonark develop FILE.TNK... [--contrast ci|gbar|gamma|average]
+                      [--targets [NAME=]G,...] [--title TEXT] [--json]
+                      [-o CHART.svg|CHART.png]
 
 Sensitometry of photographic and X-ray film: characteristic curves, the
 eight-parameter model fit, reports, plots and .TNK data files.
@@ -370,7 +392,8 @@ Options:
   --dump FILE         write the screen as text (UTF-8) when the program ends
   --png FILE          write a picture of the screen when the program ends
   --trace FILE        write the text of every screen shown, in order (for tests)
-  --scale N           window scale, 1-8 (default 2)
+  --scale N           window scale, 1-8 (default: the largest window that fits
+                      the desktop); the window can be resized and maximised
   --home DIR          the program's home, drive A: (default $TONARK_HOME, else
                       $XDG_DATA_HOME/tonark or ~/.local/share/tonark); it holds
                       TONARK.DEF and the help files TONARK.HLP and TONARKE.HLP
@@ -392,21 +415,30 @@ Options:
   --version           the program's version
 
 Batch commands (host file names):
-  fit FILE.TNK        fit the model and print the report
-    -o OUT.TNK        also write the data set with its parameters
-  report FILE.TNK     print the report of a file that carries parameters
-    --json            print the results as JSON instead (with the standard
-                      errors of the parameters and figures)
+  fit FILE.TNK...     fit the model and print the report, file by file; one
+                      file's failure does not stop the others (exit status 1
+                      if any file was bad input, else 2 if any fit failed)
+    -o OUT.TNK        also write the data set with its parameters (several
+                      files: -o FOLDER, each written there under its name)
+  report FILE.TNK...  print the report of files that carry parameters
+    --json            print the results as JSON instead, one object a line
+                      per file (with the standard errors of the parameters
+                      and figures)
     --uncertainty     add the standard errors after the report
   import FILE.csv     one data file per density column of a table (first
                       column: log exposure, or relative exposure when its
                       header says E, exposure or rel...)
     -o FOLDER         where the data files go (default: the current folder)
-    --force           replace data files of the same names
-  export FILE.TNK --csv
+    --force           replace data files of the same names (all of them or none)
+    --merge-offset D  merge each column with the next one of the same time (a
+                      strip and its second exposure, "5.5 min" and "5.5 min 3e")
+                      into one data set, the second's log exposure moved by D
+  export FILE.TNK... --csv
                       the pairs, model densities, residuals, parameters and
-                      figures as a comma-separated table
-    -o OUT.csv        write it to a file instead of standard output
+                      figures as a comma-separated table (several files: each
+                      table after a line "# FILE")
+    -o OUT.csv        write it to a file instead of standard output (several
+                      files: -o FOLDER, NAME.csv for each)
   plot FILE.TNK...    draw the sheet of up to five data sets as the plot menu
                       does (pens and line types 1 to 5 in order, legends)
     --kind KIND       characteristic, gradient, residual or combined
@@ -416,9 +448,17 @@ Batch commands (host file names):
                       without -o SVG goes to standard output
   develop FILE.TNK... the contrast over the development time of a series of
                       data sets (time and temperature from the memo)
-    --contrast C      gamma (default) or average (the average gradient)
-    --target G        the development time for this contrast
-    --json            the table, the law and the time as JSON
+    --contrast C      ci (default: the contrast index), gbar (G-bar), gamma
+                      (the maximum gradient) or average (the average gradient);
+                      CI and G-bar start from the base plus fog: the memo's fog
+                      density, or the fitted curve's minimum when the fog is 0
+                      or within 0.02 of it
+    --targets LIST    the development time for each contrast, e.g. 0.58 or
+                      N-1=0.50,N=0.58,N+1=0.70 (with ci and no targets:
+                      N-2=0.40,N-1=0.50,N=0.58,N+1=0.70,N+2=0.88)
+    --target G        the same for one contrast
+    --title TEXT      the chart's title
+    --json            the table, the law and the times as JSON
     -o CHART.svg      the chart of contrast over time (.svg or .png)
 
 Drives: A: the program's home, B: the host's root /, C: the folder tonark was

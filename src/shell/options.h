@@ -3,9 +3,10 @@
 //   tonark fit FILE.TNK [-o OUT.TNK] [--json] [--uncertainty]
 //   tonark report FILE.TNK [--json] [--uncertainty]
 //   tonark plot FILE.TNK... --kind KIND [-o OUT.svg|OUT.png]
-//   tonark develop FILE.TNK... [--contrast gamma|average] [--target G]
-//                  [--json] [-o CHART.svg|CHART.png]
-//   tonark import FILE.csv [-o FOLDER] [--force]
+//   tonark develop FILE.TNK... [--contrast ci|gbar|gamma|average]
+//                  [--targets [NAME=]G,...] [--title TEXT] [--json]
+//                  [-o CHART.svg|CHART.png]
+//   tonark import FILE.csv [-o FOLDER] [--force] [--merge-offset D]
 //   tonark export FILE.TNK --csv [-o OUT.csv]
 // Options beginning with "--" belong to the new platform and are taken out
 // first; what is left becomes the argument text the old program read its two
@@ -42,8 +43,11 @@ struct BatchRequest {
   bool csv = false;        // export: as a comma-separated table
   bool uncertainty = false;  // fit, report: the standard errors after the report
   std::string plotKind;    // plot: characteristic, gradient, residual or combined
-  std::string contrast;    // develop: gamma or average ("" = gamma)
+  std::string contrast;    // develop: ci, gbar, gamma or average ("" = ci)
   std::string target;      // develop: the contrast wanted, as typed ("" = none)
+  std::string targets;     // develop: several, "0.5,0.58" or "N-1=0.50,N=0.58" ("" = none)
+  std::string title;       // develop: the chart's title ("" = the default)
+  std::string mergeOffset; // import: the log-exposure shift of a second exposure ("" = none)
 };
 
 struct ProgramOptions {
@@ -54,7 +58,7 @@ struct ProgramOptions {
   std::string dumpFile;   // --dump: text dump of the screen at the end
   std::string pngFile;    // --png: picture of the screen at the end
   std::string traceFile;  // --trace: text dump of every screen shown, in order
-  int scale = 2;          // --scale: window scale
+  int scale = 0;          // --scale: window scale; 0 the largest that fits the desktop
   std::string home;       // --home: the program's home (drive A:); "" = default
   std::vector<std::string> drives;  // --drive D=DIR, E=DIR, ...: host folders from D: on
   std::vector<ComMapping> comPorts;

@@ -27,7 +27,7 @@ TEST(SecondChanceFit, FindsAnExactCurveFromTheStartEstimate) {
   const SecondChanceResult result =
       SecondChanceFit(curve.exposures, curve.densities, 20, StartOf(curve, kSyntheticFilm.dmin));
   ASSERT_TRUE(result.converged);
-  EXPECT_GE(result.starts, 7);
+  EXPECT_EQ(result.starts, 2);  // the first two agree: no further start runs
   EXPECT_GT(result.evaluations, 0);
   EXPECT_LT(result.sumOfSquares, 1e-20);
   EXPECT_EQ(result.sumOfSquares,
@@ -39,14 +39,15 @@ TEST(SecondChanceFit, FindsAnExactCurveFromTheStartEstimate) {
 }
 
 // The end point of a stopped iteration is one of the starts: given the exact
-// parameters, the method keeps them.
+// parameters and start values without a logarithm (no other start), the
+// method keeps them.
 TEST(SecondChanceFit, StartsFromWhereTheIterationStopped) {
   const Curve curve = SyntheticCurve(kSyntheticFilm, 15);
-  FitVector poor = StartOf(curve, kSyntheticFilm.dmin);
+  const FitVector unusable{};
   const SecondChanceResult result =
-      SecondChanceFit(curve.exposures, curve.densities, 15, poor, &kSyntheticFilm);
+      SecondChanceFit(curve.exposures, curve.densities, 15, unusable, &kSyntheticFilm);
   ASSERT_TRUE(result.converged);
-  EXPECT_EQ(result.starts, 8);
+  EXPECT_EQ(result.starts, 1);
   EXPECT_LT(result.sumOfSquares, 1e-20);
 }
 

@@ -187,11 +187,23 @@ std::string Join(const std::vector<Token>& tokens) {
   return script;
 }
 
+// Ways into dialogues that random keys seldom reach: three streams in four
+// start on one of them and go on at random from there.
+constexpr const char* kOpenings[] = {
+    // The label settings after a first curve (HELP in the label dialogue).
+    "2{DOWN}{RET}81{RET*5}{DOWN}{RET}{RET}{HELP}",
+    // The serial dialogue of the plotter output.
+    "2{DOWN}{RET}81{RET*5}{DOWN}{RET}{RET}{ESC}62",
+    // The densitometer line of the settings, and its serial dialogue.
+    "08",
+};
+
 std::vector<Token> MakeStream(unsigned seed, int keys) {
   std::mt19937 random(seed);
   std::vector<Token> tokens;
   tokens.reserve(static_cast<std::size_t>(keys));
-  for (int k = 0; k < keys; ++k) tokens.push_back(RandomToken(random));
+  if (seed % 4 != 0 && keys > 0) tokens.push_back(kOpenings[seed % 4 - 1]);
+  while (static_cast<int>(tokens.size()) < keys) tokens.push_back(RandomToken(random));
   return tokens;
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/backend/headless.h"
@@ -110,6 +112,43 @@ TEST_F(FrameTest, AttributesAndBlinkPhase) {
   EXPECT_EQ(Mask(on, 16, 0, kWhiteDot), 0xFF);
   EXPECT_EQ(Mask(off, 16, 0, 0), 0xFF);
   EXPECT_EQ(Mask(off, 0, 2 + 15, kWhiteDot), 0xFF);  // only blinking cells go dark
+}
+
+// A window presents a frame only when the picture changed: a dot drawn and
+// taken away again (a waiting crosshair) is no change; a changed dot, cell,
+// palette entry, page or cursor is, and the blink phase while something
+// blinks.
+TEST_F(FrameTest, ShownPictureTellsWhetherThePictureChanged) {
+  ShownPicture shown;
+  EXPECT_FALSE(shown.Same(state, true));  // nothing shown yet
+  shown.Remember(state, true);
+  EXPECT_TRUE(shown.Same(state, true));
+  EXPECT_TRUE(shown.Same(state, false));  // nothing blinks
+  auto& dots = state.graphics.pages[0].dots;
+  dots[1000] ^= 7;
+  EXPECT_FALSE(shown.Same(state, true));
+  dots[1000] ^= 7;
+  EXPECT_TRUE(shown.Same(state, true));
+  const auto changes = std::to_array<std::function<void(MachineState&)>>({
+      [](MachineState& m) { m.graphics.pages[0].dots[5] = 3; },
+      [](MachineState& m) { m.graphics.displayPage = 2; },
+      [](MachineState& m) { m.graphics.palette[1].red = 9; },
+      [](MachineState& m) { m.text.plane.At(3, 4).code = 'Z'; },
+      [](MachineState& m) { m.text.plane.At(3, 4).attribute.reverse = true; },
+      [](MachineState& m) { m.text.cursorVisible = true; },
+      [](MachineState& m) { m.text.cursorColumn = 9; },
+  });
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    MachineState changed = state;
+    changes[k](changed);
+    EXPECT_FALSE(shown.Same(changed, true)) << "change " << k;
+  }
+  state.graphics.pages[1].dots[5] = 3;  // the page not shown
+  EXPECT_TRUE(shown.Same(state, true));
+  Put(2, 2, 'B', TextAttribute::FromCode(kWhite, kAttrBlink));
+  shown.Remember(state, true);
+  EXPECT_TRUE(shown.Same(state, true));
+  EXPECT_FALSE(shown.Same(state, false));  // the blinking cell goes dark
 }
 
 TEST_F(FrameTest, TwentyFiveRowsHaveNoGaps) {

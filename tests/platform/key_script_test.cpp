@@ -43,6 +43,7 @@ TEST(KeyScriptTest, EveryConstruct) {
       {"{DOWN*3}", {Key(kKeyDown), Key(kKeyDown), Key(kKeyDown)}},
       {"{S-RIGHT*2}", {Key(kKeyRight, kModShift), Key(kKeyRight, kModShift)}},
       {"{HOLD RIGHT 20}{HOLD S-LEFT 3}", {Key(kKeyRight, 0, 20), Key(kKeyLeft, kModShift, 3)}},
+      {"{TAP ESC}{tap C-DOWN}", {Key(kKeyEsc, 0, 0), Key(kKeyDown, kModCtrl, 0)}},
       {"{WAIT 200}{wait 0}", {WaitFor(200), WaitFor(0)}},
       {"{{}x}", {Text("{"), Text("x"), Text("}")}},
       {"{CLOSE}{close}", {KeyScriptStep{KeyScriptStep::Kind::kClose, {}, 0, 0, 1, 0},
@@ -71,6 +72,8 @@ TEST(KeyScriptTest, ErrorsNameTheirPlace) {
       {"{HOLD RIGHT}", "line 1, column 1: HOLD needs a key and a number of polls"},
       {"{HOLD RIGHT 0}", "line 1, column 1: HOLD needs 1 to 100000 polls"},
       {"{HOLD XX 3}", "line 1, column 1: unknown key name XX"},
+      {"{TAP}", "line 1, column 1: TAP needs one key name"},
+      {"{TAP XX}", "line 1, column 1: TAP needs one key name"},
       {"{WAIT -5}", "line 1, column 1: WAIT needs milliseconds, 0 to 3600000"},
       {"{WAIT}", "line 1, column 1: WAIT needs milliseconds, 0 to 3600000"},
       {"x\x01", "line 1, column 2: control character; write keys in braces"},
@@ -119,6 +122,13 @@ TEST(KeyScriptPlayerTest, KeysAreHeldForTheirPollsAndStepsComeOnlyWhenTheProgram
   EXPECT_FALSE(player.UsedUp());
   EXPECT_EQ(Poll(player, idle), "-28end");
   EXPECT_TRUE(player.UsedUp());
+}
+
+TEST(KeyScriptPlayerTest, ATapIsPressedAndReleasedInOnePoll) {
+  KeyScriptPlayer player(Steps("{TAP ESC}a"));
+  EXPECT_EQ(Poll(player, InputNeed::kIdle), "+27-27");
+  EXPECT_EQ(Poll(player, InputNeed::kIdle), "'a'");
+  EXPECT_EQ(Poll(player, InputNeed::kIdle), "end");
 }
 
 }  // namespace

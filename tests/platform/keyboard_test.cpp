@@ -79,6 +79,25 @@ TEST_F(KeyboardTest, PollKeysReportsHeldKeysAtEveryCall) {
   EXPECT_THROW(PollKeys(), InputEnded);
 }
 
+// A key pressed and released between two polls (a quick tap, or a key the
+// window delivers as press and release in one batch) is seen once by the
+// next poll, and by ReadKey for the keys it sees only while held.
+TEST_F(KeyboardTest, AKeyTappedBetweenTwoPollsIsSeenOnce) {
+  Play("{TAP ESC}{TAP RIGHT}{DOWN}{TAP RET}");
+  EXPECT_EQ(PollKeys().code, kKeyEsc);
+  EXPECT_EQ(PollKeys().code, kPollRight);
+  EXPECT_EQ(PollKeys().code, kPollDown);  // RIGHT is not seen again
+  EXPECT_EQ(PollKeys().code, kKeyRet);
+  EXPECT_THROW(PollKeys(), InputEnded);
+
+  Feed({{KeyEvent::Press(kKeyStop), KeyEvent::Release(kKeyStop)},
+        {KeyEvent::Press(kKeyLeft), KeyEvent::Release(kKeyLeft)},
+        {}});
+  EXPECT_EQ(Read().code, kKeyStop);  // STOP is never typed ahead: seen by its press
+  EXPECT_EQ(Read().code, kKeyLeft);
+  EXPECT_EQ(PollKeys().code, 0);  // LEFT was read: a poll does not see it again
+}
+
 TEST_F(KeyboardTest, PollKeysOrderAndModifiers) {
   auto held = [](std::initializer_list<int> codes, int shift) {
     std::vector<KeyEvent> events;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/backend/sdl_backend.h"
 #include "platform/backend/sdl_keys.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -48,6 +49,23 @@ TEST(WindowKeys, PcKeysGiveTheOldSpecialKeys) {
   EXPECT_EQ(ShiftBits(KMOD_RCTRL), kModCtrl);
   EXPECT_EQ(ShiftBits(KMOD_LSHIFT | KMOD_LCTRL | KMOD_NUM), kModShift | kModCtrl);
   EXPECT_EQ(ShiftBits(KMOD_ALT | KMOD_CAPS), 0);
+}
+
+// The screen in a resized window: the largest factor with the aspect kept,
+// a whole one (sharp, equal dots) when the window is at most a tenth larger.
+TEST(WindowSize, TheScreenFillsTheWindowAtTheFittingFactor) {
+  const struct {
+    int width, height;
+    double factor;
+  } cases[] = {
+      {640, 400, 1.0},     {1280, 800, 2.0},    {1300, 820, 2.0},   {1400, 900, 2.0},
+      {1366, 728, 1.82},   {1920, 1040, 2.6},   {2560, 1600, 4.0},  {1280, 400, 1.0},
+      {700, 1000, 1.0},     {720, 1000, 1.125},  {320, 200, 0.5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(ScreenFactorInWindow(c.width, c.height), c.factor)
+        << c.width << " x " << c.height;
+  }
 }
 
 TEST(WindowKeys, TypedTextBecomesShiftJisCharacters) {
@@ -152,6 +170,8 @@ TEST(WindowInput, MouseAtTheWindowScaleAndWindowEvents) {
   EXPECT_EQ(input.Translate(window, events), SdlInput::Outcome::kCloseButton);
   window.window.event = SDL_WINDOWEVENT_EXPOSED;
   EXPECT_EQ(input.Translate(window, events), SdlInput::Outcome::kExposed);
+  window.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;  // resized or maximised: drawn again
+  EXPECT_EQ(input.Translate(window, events), SdlInput::Outcome::kExposed);
 }
 
 // The program run in the real window under a virtual X server, against the
@@ -198,6 +218,22 @@ class WindowProgram : public ::testing::Test {
   std::filesystem::path program;
   std::filesystem::path dir;
 };
+
+// A laptop's 1366 x 768 desktop holds the window without lowering anything
+// (it opens as large as the desktop holds); a scale asked for that does not
+// fit is lowered with a word on stderr.
+TEST_F(WindowProgram, TheWindowFitsASmallDesktop) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb, xauth)";
+  std::ofstream(Path("script.keys"), std::ios::binary) << "{DOWN}";
+  const std::string prefix =
+      std::string("xvfb-run -a -s '-screen 0 1366x768x24' env") + kWindowEnvironment;
+  const std::string keys = " --keys " + Quoted(Path("script.keys"));
+  ASSERT_EQ(Run(prefix, keys), 0) << Stderr();
+  EXPECT_EQ(Stderr(), "");
+  ASSERT_EQ(Run(prefix, "--scale 3" + keys), 0) << Stderr();
+  EXPECT_NE(Stderr().find("scale 3 does not fit the 1366x768 desktop; using 1"), std::string::npos)
+      << Stderr();
+}
 
 TEST_F(WindowProgram, WindowPictureEqualsHeadlessPicture) {
   if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb, xauth)";

@@ -42,7 +42,7 @@ class DevelopmentChartScreen : public testing::PlotScreen {
 
 TEST_F(DevelopmentChartScreen, TimeInMinutesContrastAndCaption) {
   DevelopmentChart chart = Series(DevelopmentLawKind::kSaturating);
-  chart.target = DevelopmentPoint{416.0, 0.8};
+  chart.targets = {{DevelopmentPoint{416.0, 0.8}, "N"}};
   const DevelopmentChartRange range = ChartRangeOf(chart);
   EXPECT_FLOAT_EQ(range.minutes, 25.0f);  // 22 min and 10 % more
   EXPECT_FLOAT_EQ(range.contrast, 2.0f);   // the law at 25 min, 1.52, and 10 % more

@@ -321,3 +321,66 @@ TEST_F(Batch, TheProgramIsNotLinkedWithSdl) {
 
 }  // namespace
 }  // namespace tonark
+
+namespace tonark {
+namespace {
+
+// Several files in one command: JSON Lines in the order given, one file's
+// failure said for that file while the others go on, and an exit status
+// that says whether any failed (bad input before a failed fit).
+TEST_F(Batch, SeveralFilesGoOnPastAFailureAndSayWhetherAnyFailed) {
+  DataSet shortSet;
+  ASSERT_TRUE(ReadDataFileAt(shortSet, kSamples / "MEDICAL.TNK").ok());
+  shortSet.pointCount = 5;  // too few pairs: the fit fails
+  shortSet.parameters = ModelParameters{};
+  Write("SHORT.TNK", shortSet);
+  const std::string medical = (kSamples / "MEDICAL.TNK").string();
+  const std::string wedge = (kSamples / "WEDGE21.TNK").string();
+
+  testing::ProgramRun fits = Tonark({"fit", medical, "SHORT.TNK", wedge, "--json"});
+  EXPECT_EQ(fits.status, 2);
+  const std::vector<std::string> lines = Lines(fits.out);
+  ASSERT_EQ(lines.size(), 2u) << fits.out;
+  ExpectJson(lines[0], "d['file'].endswith('MEDICAL.TNK') and d['pointCount'] == 24");
+  ExpectJson(lines[1], "d['file'].endswith('WEDGE21.TNK') and d['fit']['iterations'] > 0");
+  EXPECT_TRUE(Contains(fits.err, "SHORT.TNK: ")) << fits.err;
+  EXPECT_FALSE(Contains(fits.err, "MEDICAL")) << fits.err;
+
+  testing::ProgramRun mixed = Tonark({"fit", "SHORT.TNK", "MISSING.TNK", medical, "--json"});
+  EXPECT_EQ(mixed.status, 1);  // bad input wins over a failed fit
+  EXPECT_EQ(Lines(mixed.out).size(), 1u);
+  EXPECT_TRUE(Contains(mixed.err, "MISSING.TNK: cannot be read")) << mixed.err;
+
+  // Text reports one after the other, a blank line apart; the same report
+  // as each file alone.
+  testing::ProgramRun both = Tonark({"fit", medical, wedge});
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, Tonark({"fit", medical}).out + "\n" + Tonark({"fit", wedge}).out);
+
+  // -o with several files names a folder; each fitted file goes there.
+  std::filesystem::create_directory(folder_ / "fitted");
+  testing::ProgramRun saved = Tonark({"fit", medical, wedge, "-o", "fitted"});
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  DataSet reread;
+  EXPECT_TRUE(ReadDataFileAt(reread, folder_ / "fitted" / "WEDGE21.TNK").ok());
+  EXPECT_TRUE(reread.parameters.Computed());
+  testing::ProgramRun notFolder = Tonark({"fit", medical, wedge, "-o", "OUT.TNK"});
+  EXPECT_EQ(notFolder.status, 1);
+  EXPECT_TRUE(Contains(notFolder.err, "OUT.TNK: is not a folder")) << notFolder.err;
+  EXPECT_EQ(notFolder.out, "");
+
+  testing::ProgramRun tables = Tonark({"export", "fitted/MEDICAL.TNK", "fitted/WEDGE21.TNK", "--csv"});
+  EXPECT_EQ(tables.status, 0) << tables.err;
+  EXPECT_TRUE(tables.out.starts_with("# fitted/MEDICAL.TNK\nexposure,")) << tables.out;
+  EXPECT_TRUE(Contains(tables.out, "\n\n# fitted/WEDGE21.TNK\nexposure,")) << tables.out;
+  testing::ProgramRun files = Tonark({"export", "fitted/MEDICAL.TNK", "fitted/WEDGE21.TNK", "--csv", "-o", "fitted"});
+  EXPECT_EQ(files.status, 0) << files.err;
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "fitted" / "WEDGE21.csv"));
+
+  testing::ProgramRun reports = Tonark({"report", "fitted/MEDICAL.TNK", "SHORT.TNK", "--json"});
+  EXPECT_EQ(reports.status, 1);  // SHORT.TNK carries no parameters
+  EXPECT_EQ(Lines(reports.out).size(), 1u);
+}
+
+}  // namespace
+}  // namespace tonark

@@ -68,15 +68,19 @@ class Develop : public testing::ProgramFolder {
 // measured times that bracket it (gamma 0.55-0.63 at 5.5 min, 0.71-0.74 at
 // 7.5 min).
 TEST_F(Develop, TheMeasuredSeriesGivesTheTimeForGammaBetweenTheTimesAroundIt) {
-  testing::ProgramRun text = DevelopSeries({"--target", "0.7"});
+  testing::ProgramRun text = DevelopSeries({"--contrast", "gamma", "--target", "0.7"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.err, "");
   EXPECT_TRUE(Contains(text.out, "Development series: 12 data sets; contrast: gamma")) << text.out;
-  EXPECT_TRUE(Contains(text.out, "   240    --   0.523    ******  **********   1.098  4MIN.TNK"))
+  EXPECT_TRUE(Contains(
+      text.out, "   240    --   0.453   0.457   0.523    ******  **********   1.098  4MIN.TNK"))
       << text.out;
+  EXPECT_TRUE(Contains(text.out, "Law of gamma over the time: gamma(t) = gamma∞ (1 - exp(-t/τ))"))
+      << text.out;
+  EXPECT_TRUE(Contains(text.out, "Time for gamma 0.700: ")) << text.out;
   EXPECT_TRUE(Contains(text.out, "between the measured times 330 s and 450 s")) << text.out;
 
-  testing::ProgramRun json = DevelopSeries({"--target", "0.7", "--json"});
+  testing::ProgramRun json = DevelopSeries({"--contrast", "gamma", "--target", "0.7", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   ExpectJson(json.out,
              "d['contrast'] == 'gamma' and len(d['series']) == 12"
@@ -96,7 +100,8 @@ TEST_F(Develop, TheMeasuredSeriesGivesTheTimeForGammaBetweenTheTimesAroundIt) {
 // target's dashed lines at gamma 0.7 and its time; the PNG is the screen's
 // plot area with the same drawing.
 TEST_F(Develop, TheChartShowsThePointsTheLawAndTheTarget) {
-  testing::ProgramRun run = DevelopSeries({"--target", "0.7", "-o", "chart.svg"});
+  testing::ProgramRun run =
+      DevelopSeries({"--contrast", "gamma", "--target", "0.7", "-o", "chart.svg"});
   ASSERT_EQ(run.status, 0) << run.err;
   const testing::SvgReading svg = testing::ReadSvg(testing::SlurpFile(folder_ / "chart.svg"));
   ASSERT_TRUE(svg.ok) << svg.error;
@@ -145,7 +150,7 @@ TEST_F(Develop, TheChartShowsThePointsTheLawAndTheTarget) {
   EXPECT_GT(minutes(dashed[1]), 5.5);
   EXPECT_LT(minutes(dashed[1]), 7.5);
 
-  ASSERT_EQ(DevelopSeries({"--target", "0.7", "-o", "chart.png"}).status, 0);
+  ASSERT_EQ(DevelopSeries({"--contrast", "gamma", "--target", "0.7", "-o", "chart.png"}).status, 0);
   PngPicture png;
   ASSERT_EQ(ReadPng((folder_ / "chart.png").string(), png), PngStatus::kOk);
   EXPECT_EQ(png.width, 487);
@@ -182,6 +187,12 @@ TEST_F(Develop, TheAverageGradientUsesTheSettingsOfTheHome) {
 }
 
 TEST_F(Develop, RefusalsNameTheFileAndTheReason) {
+  const auto Series = [](std::vector<std::string> options) {
+    std::vector<std::string> arguments = {"develop"};
+    arguments.insert(arguments.end(), kSeries.begin(), kSeries.end());
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return arguments;
+  };
   WithMemoLine("4MIN.TNK", "NOTIME.TNK", 4, "");
   WithMemoLine("4MIN.TNK", "WORDS.TNK", 4, "four minutes");
   WithMemoLine("4MIN.TNK", "ZERO.TNK", 4, "   0");
@@ -200,26 +211,29 @@ TEST_F(Develop, RefusalsNameTheFileAndTheReason) {
       {{"develop", "4MIN.TNK", "ZERO.TNK"}, "ZERO.TNK: the development time of the memo, \"   0\", is not above 0 s"},
       {{"develop", "4MIN.TNK", "MISSING.TNK"}, "MISSING.TNK: cannot be read"},
       {{"develop", "4MIN.TNK", "PARAMS.TNK"}, "PARAMS.TNK: "},
-      {{"develop", "4MIN.TNK", "4MIN3E.TNK"},
-       "tonark: develop: the law needs two development times or more, and all the data sets were "
-       "developed for 240 s"},
-      {{"develop", "4MIN.TNK", "5_5MIN.TNK", "11MIN3E.TNK", "--contrast", "average"},
-       "tonark: develop: the average gradient is not computable for 4MIN.TNK, 5_5MIN.TNK (the "
-       "curve does not reach 2.00 above the base within its exposures); the law needs two "
-       "development times or more, and all the data sets left were developed for 660 s"},
-      {{"develop", "4MIN.TNK", "22MIN.TNK", "--target", "5"},
-       "tonark: --target 5: the law never reaches gamma 5.000"},
-      {{"develop", "4MIN.TNK", "22MIN.TNK", "--target", "-0.2"},
-       "tonark: --target -0.2: the law is above gamma -0.200 at any development time"},
-      {{"develop", "4MIN.TNK", "22MIN.TNK", "--target", "0.001"},
-       "tonark: --target 0.001: the law gives gamma 0.001 after 0.366 s, outside the development "
+      {Series({"--contrast", "gamma", "--target", "5"}),
+       "tonark: --target 5: the law never reaches gamma 5.000: it approaches 1.772"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "11MIN.TNK", "--contrast", "gamma", "--target", "5"},
+       "tonark: --target 5: the law gives gamma 5.000 after 6.36e+06 s, outside the development "
        "times a memo holds (1 to 9999 s)"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--target", "-0.2"},
+       "tonark: --target -0.2: give the contrast wanted as a number above 0"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--targets", "N=0.58,0"},
+       "tonark: --targets N=0.58,0: \"0\" is not a contrast"},
       {{"develop", "4MIN.TNK", "22MIN.TNK", "--target", "0.7x"},
        "tonark: --target 0.7x: give the contrast wanted as a number"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--targets", "N=0.5,N+1"},
+       "tonark: --targets N=0.5,N+1: \"N+1\" is not a contrast"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--targets", "=0.5"},
+       "tonark: --targets =0.5: a target's name is up to 12"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--targets", "0.5", "--target", "0.6"},
+       "give --target G or --targets G1,G2,..., not both"},
       {{"develop", "4MIN.TNK", "22MIN.TNK", "--contrast", "gama"},
-       "tonark: --contrast gama: give gamma (the maximum gradient) or average"},
+       "tonark: --contrast gama: give ci (the contrast index), gbar (G-bar), gamma"},
       {{"develop", "4MIN.TNK", "22MIN.TNK", "-o", "chart.pdf"},
        "tonark: chart.pdf: the chart is made as .svg or .png"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--title", "a\x1b[2Jb"},
+       "tonark: --title: give a title of at most 200 bytes without control characters"},
   };
   for (const Case& c : cases) {
     testing::ProgramRun run = Tonark(c.arguments);
@@ -227,6 +241,85 @@ TEST_F(Develop, RefusalsNameTheFileAndTheReason) {
     EXPECT_TRUE(Contains(run.err, c.says)) << c.says << "\n" << run.err;
     EXPECT_EQ(run.out, "") << c.says;
   }
+}
+
+// A law is fitted only to measured figures: with fewer than three
+// development times that have the figure the command stops with status 2,
+// naming the files without it and why.
+TEST_F(Develop, FewerThanThreeTimesWithTheFigureStopWithTheReason) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{"develop", "4MIN.TNK", "4MIN3E.TNK"},
+       "tonark: develop: the law is fitted only to measured figures and needs 3 development "
+       "times or more with CI; 1 has it; develop strips for more times"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--contrast", "gamma", "--target", "0.7"},
+       "needs 3 development times or more with gamma; 2 have it"},
+      {{"develop", "4MIN.TNK", "5_5MIN.TNK", "11MIN3E.TNK", "22MIN.TNK", "--contrast", "average"},
+       "tonark: develop: the law is fitted only to measured figures and needs 3 development times "
+       "or more with average gradient; 2 have it. average gradient is not computable for "
+       "4MIN.TNK, 5_5MIN.TNK: the curve does not reach the upper reference density, 2.00 above "
+       "the base, within its exposures; try --contrast ci, or lower reference densities in "
+       "TONARK.DEF"},
+  };
+  for (const Case& c : cases) {
+    testing::ProgramRun run = Tonark(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.says;
+    EXPECT_TRUE(Contains(run.err, c.says)) << c.says << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << c.says;
+  }
+}
+
+// The tester's decision: CI by default, the N-2 to N+2 targets when none is
+// given, each time with its range and the measured times around it; named
+// targets of one's own; a target outside the measured times marked
+// extrapolated with its range.
+TEST_F(Develop, ContrastIndexTargetsOfTheZoneSystem) {
+  testing::ProgramRun text = DevelopSeries({});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(Contains(text.out, "contrast: CI (the contrast index")) << text.out;
+  EXPECT_TRUE(Contains(text.out, "Law of CI over the time: CI(t) = CI∞ (1 - exp(-t/τ))"))
+      << text.out;
+  for (const char* name : {"N-2, CI 0.400", "N-1, CI 0.500", "N, CI 0.580", "N+1, CI 0.700",
+                           "N+2, CI 0.880"}) {
+    EXPECT_TRUE(Contains(text.out, std::string("Time for ") + name + ": ")) << name << text.out;
+  }
+  testing::ProgramRun json = DevelopSeries({"--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  ExpectJson(json.out,
+             "d['contrast'] == 'ci' and all(r['ci'] is not None and r['contrast'] == r['ci']"
+             " and r['gbar'] is not None for r in d['series'])"
+             " and [t['name'] for t in d['targets']] == ['N-2', 'N-1', 'N', 'N+1', 'N+2']"
+             " and [t['contrast'] for t in d['targets']] == [0.4, 0.5, 0.58, 0.7, 0.88]"
+             " and all(t['reached'] and t['measure'] == 'ci' for t in d['targets'])"
+             " and all(a['seconds'] < b['seconds'] for a, b in zip(d['targets'], d['targets'][1:]))"
+             " and all(t['extrapolated'] or t['between'][0] <= t['seconds'] <= t['between'][1]"
+             "         for t in d['targets'])"
+             " and all(t['low'] < t['seconds'] < t['high'] for t in d['targets'])"
+             " and d['target'] == d['targets'][0]");
+
+  // The same CI in the report of each strip.
+  testing::ProgramRun fit = Tonark({"fit", "11MIN.TNK", "--json"});
+  ASSERT_EQ(fit.status, 0) << fit.err;
+  ExpectJson(fit.out, "abs(d['derived']['contrastIndex'] - 0.8017) < 0.0005"
+                      " and abs(d['derived']['gBar'] - 0.7858) < 0.0005"
+                      " and d['derived']['contrastIndex'] < d['derived']['maximumGradient']");
+
+  testing::ProgramRun own = DevelopSeries({"--targets", "soft=0.3,N=0.58,2.0", "--json"});
+  ASSERT_EQ(own.status, 0) << own.err;
+  ExpectJson(own.out,
+             "[t['name'] for t in d['targets']] == ['soft', 'N', None]"
+             " and d['targets'][0]['extrapolated'] and d['targets'][0]['between'] is None"
+             " and d['targets'][0]['low'] is not None and d['targets'][0]['measuredAbove'] == 240"
+             " and not d['targets'][1]['extrapolated']"
+             " and not d['targets'][2]['reached'] and 'never reaches CI 2.000' in "
+             "d['targets'][2]['reason']");
+  testing::ProgramRun ownText = DevelopSeries({"--targets", "soft=0.3,N=0.58,2.0"});
+  EXPECT_TRUE(Contains(ownText.out, "before the shortest measured time, 240 s: extrapolated"))
+      << ownText.out;
+  EXPECT_TRUE(Contains(ownText.out, "Time for CI 2.000: none; the law never reaches CI 2.000"))
+      << ownText.out;
 }
 
 // Temperatures from the memo: in the JSON, and a warning when they differ.

@@ -94,6 +94,76 @@ TEST_F(ImportExport, ExistingFilesAreKeptUnlessForced) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / "4MIN.TNK"));
 }
 
+// With --force the old set is replaced as a whole or not at all: a file that
+// cannot be replaced (read-only) stops the import before any file changes,
+// and no hidden file stays behind.
+TEST_F(ImportExport, AForcedImportReplacesAllOrNothing) {
+  std::ofstream(folder_ / "t.csv") << "He,4 min,5.5 min\n0,0.1,0.2\n0.15,0.3,0.4\n";
+  std::ofstream(folder_ / "4MIN.TNK") << "old 4";
+  std::ofstream(folder_ / "5_5MIN.TNK") << "old 5.5";
+  std::filesystem::permissions(folder_ / "5_5MIN.TNK", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read);
+  testing::ProgramRun run = Tonark({"import", "t.csv", "--force"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("5_5MIN.TNK: cannot be written; nothing was written"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(testing::SlurpFile(folder_ / "4MIN.TNK"), "old 4");
+  EXPECT_EQ(testing::SlurpFile(folder_ / "5_5MIN.TNK"), "old 5.5");
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".tonark-")) << entry.path();
+  }
+}
+
+// A table's bytes never reach the terminal raw; a header without a readable
+// time is named in a warning.
+TEST_F(ImportExport, ControlBytesAreShownEscapedAndUnreadableTimesWarned) {
+  std::ofstream(folder_ / "t.csv", std::ios::binary)
+      << "He,\x1b]0;owned\x07 6 min 30,6:30\n0,0.1,0.2\n0.15,0.3,0.4\n";
+  testing::ProgramRun run = Tonark({"import", "t.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("\\x1B]0;owned\\x07 6 min 30 (2 pairs)"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("warning"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\"\\x1B]0;owned\\x07 6 min 30\" names no development time"),
+            std::string::npos)
+      << run.err;
+  std::ofstream(folder_ / "bad.csv", std::ios::binary) << "He,A\n0,0.1\x1b[2J\n";
+  testing::ProgramRun bad = Tonark({"import", "bad.csv"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err.find('\x1b'), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("\"0.1\\x1B[2J\""), std::string::npos) << bad.err;
+}
+
+// The measured table with its second exposures merged: six curves of 42
+// pairs, and tonark develop counts six development times.
+TEST_F(ImportExport, MergedStripsAreOneCurveEach) {
+  // The output folder is made when it does not exist.
+  testing::ProgramRun run =
+      Tonark({"import", kTable.string(), "-o", "out", "--merge-offset", "0.40"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Lines(run.out).size(), 6U) << run.out;
+  std::vector<std::string> files = {"develop"};
+  for (const char* name : {"4MIN.TNK", "5_5MIN.TNK", "7_5MIN.TNK", "11MIN.TNK", "17MIN.TNK",
+                           "22MIN.TNK"}) {
+    DataSet merged;
+    ASSERT_TRUE(ReadDataFileAt(merged, folder_ / "out" / name).ok()) << name;
+    EXPECT_EQ(merged.pointCount, 42) << name;
+    files.push_back("out/" + std::string(name));
+  }
+  testing::ProgramRun develop = Tonark(files);
+  ASSERT_EQ(develop.status, 0) << develop.err;
+  EXPECT_NE(develop.out.find("Development series: 6 data sets"), std::string::npos) << develop.out;
+  EXPECT_NE(develop.out.find("(4 degrees of freedom)"), std::string::npos) << develop.out;
+
+  EXPECT_EQ(Tonark({"import", kTable.string(), "--merge-offset", "x"}).status, 1);
+  std::ofstream(folder_ / "odd.csv") << "He,4 min,4 min 3e,5 min\n0,0.1,0.2,0.3\n";
+  testing::ProgramRun odd = Tonark({"import", "odd.csv", "--merge-offset", "0.4"});
+  EXPECT_EQ(odd.status, 1);
+  EXPECT_NE(odd.err.find("\"5 min\" has no partner"), std::string::npos) << odd.err;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "4MIN.TNK"));
+}
+
 TEST_F(ImportExport, ABadTableNamesItsLineAndWritesNothing) {
   std::ofstream(folder_ / "bad.csv") << "He,A,B\n0,0.1,0.2\n0.15,0.3\n";
   testing::ProgramRun run = Tonark({"import", "bad.csv"});
@@ -104,6 +174,13 @@ TEST_F(ImportExport, ABadTableNamesItsLineAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "A.TNK"));
   EXPECT_EQ(Tonark({"import", "missing.csv"}).status, 1);
   EXPECT_EQ(Tonark({"import", "bad.csv", "-o", "nofolder"}).status, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "nofolder"));
+  std::ofstream(folder_ / "good.csv") << "He,A\n0,0.1\n";
+  testing::ProgramRun deep = Tonark({"import", "good.csv", "-o", "no/folder"});
+  EXPECT_EQ(deep.status, 1);
+  EXPECT_NE(deep.err.find("no/folder: is not a folder (nor can it be made)"), std::string::npos)
+      << deep.err;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "no"));
 }
 
 // The export of a fitted file: its pairs with the model's densities and

@@ -285,7 +285,7 @@ TEST_F(SettingsProgram, ADamagedFileIsNamedAtTheStart) {
   for (const Case& c : cases) {
     Write(Home("TONARK.DEF"), c.file);
     StartAgain();
-    Program("09");
+    Program("09Y{RET}");
     EXPECT_EQ(Messages().empty() ? std::string() : Message(0).substr(0, Message(0).find_last_not_of(' ') + 1),
               c.message);
     EXPECT_EQ(Def(), kDefaultFile) << c.message;

@@ -85,6 +85,14 @@ TEST(OptionsTest, BatchForms) {
   EXPECT_EQ(develop.options.batch.files.size(), 3u);
   EXPECT_EQ(develop.options.batch.contrast, "average");
   EXPECT_EQ(develop.options.batch.target, "0.6");
+  ParsedOptions targets = Parse({"develop", "a.tnk", "b.tnk", "--targets", "N=0.58,N+1=0.70",
+                                 "--title=Delta 100 in DD-X"});
+  ASSERT_TRUE(targets.ok) << targets.error;
+  EXPECT_EQ(targets.options.batch.targets, "N=0.58,N+1=0.70");
+  EXPECT_EQ(targets.options.batch.title, "Delta 100 in DD-X");
+  ParsedOptions merge = Parse({"import", "t.csv", "--merge-offset", "0.40"});
+  ASSERT_TRUE(merge.ok) << merge.error;
+  EXPECT_EQ(merge.options.batch.mergeOffset, "0.40");
   EXPECT_TRUE(Parse({"report", "a.tnk", "--uncertainty"}).options.batch.uncertainty);
 }
 
@@ -110,7 +118,7 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--com", "1=/dev/ttyS0:9600"}, "speed set in the program"},
       {{"--com", "2=:nocts"}, "speed"},
       {{"fit"}, "needs a data file"},
-      {{"fit", "a.tnk", "b.tnk"}, "unexpected b.tnk"},
+      {{"import", "a.csv", "b.csv"}, "takes one table; unexpected b.csv"},
       {{"fit", "a.tnk", "-o"}, "-o needs a file name"},
       {{"report", "a.tnk", "-o", "b.tnk"}, "-o belongs to tonark fit"},
       {{"--json", "3"}, "--json belongs to"},
@@ -127,6 +135,10 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--force"}, "--force belongs to tonark import"},
       {{"export", "a.tnk"}, "tonark export needs --csv"},
       {{"import", "t.csv", "--csv"}, "--csv belongs to tonark export"},
+      {{"fit", "a.tnk", "--targets", "0.5"}, "--targets belongs to tonark develop"},
+      {{"import", "t.csv", "--title", "x"}, "--title belongs to tonark develop"},
+      {{"develop", "a.tnk", "b.tnk", "--merge-offset", "0.4"},
+       "--merge-offset belongs to tonark import"},
   };
   for (const auto& c : cases) {
     ParsedOptions parsed = Parse(c.arguments);
@@ -140,7 +152,7 @@ TEST(OptionsTest, HelpNamesEveryOptionAndTheKeys) {
   for (const char* word : {"--headless", "--keys", "--dump", "--png", "--trace", "--scale", "--home",
                            "--drive", "--com", "--printer", "--help", "--version", "fit",
                            "report", "--json", "import", "export", "--force", "--csv", "--uncertainty", "plot", "--kind", "develop", "--contrast",
-                           "--target", "ROLL UP", "ROLL DOWN", "HELP", "COPY", "STOP",
+                           "--target", "--targets", "--title", "--merge-offset", "ROLL UP", "ROLL DOWN", "HELP", "COPY", "STOP",
                            "CLR", "TONARK.DEF", "TONARK.HLP"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -63,6 +67,32 @@ bool HasRealDisplay() {
   return !invisible || Sdl().getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
+// A 640 x 400 picture needs no GPU. Where OpenGL would only be Mesa's
+// software rasteriser (no GPU render node the user may open, or
+// LIBGL_ALWAYS_SOFTWARE set), SDL's software renderer draws the same dots
+// without loading Mesa and its LLVM (about 90 MB of the window's 110). A
+// GPU, when there is one, scales the picture for nothing. SDL_RENDER_DRIVER
+// chooses instead when it is set.
+bool UseSoftwareRenderer() {
+  if (std::getenv("SDL_RENDER_DRIVER") != nullptr) return false;
+  if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+      soft != nullptr && *soft != '\0' && std::strcmp(soft, "0") != 0)
+    return true;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("renderD") && access(entry.path().c_str(), R_OK | W_OK) == 0) return false;
+  }
+  return true;
+}
+
+// Room left for the window's title bar and frame when the default size is
+// chosen (a desktop's usable area does not count them).
+constexpr int kWindowFrame_dots = 40;
+// A window up to this much larger than a whole multiple of the screen
+// shows the whole multiple, with sharp dots, and a dark border.
+constexpr double kWholeFactorSlack = 1.1;
+
 // Sound libraries write their complaints about a missing sound card to
 // stderr; no sound card is no error here, so they are kept quiet while the
 // audio device is looked for.
@@ -107,7 +137,7 @@ class SdlBackend : public Backend {
   bool HasMouse() override { return !script_ && Sdl().GetMouseFocus() == window_; }
 
  private:
-  int FitScale(int scale) const;
+  void WindowSize(int scale, int& width, int& height) const;
   void OpenAudio();
   void PumpEvents();
   void Translate(const SDL_Event& event);
@@ -115,6 +145,7 @@ class SdlBackend : public Backend {
   void Render(const MachineState& state);
   void RenderBlinkPhase();
   void ShowTexture();
+  void Place();
 
   bool loaded_ = false;  // SDL was loaded: there is something to close
   SDL_Window* window_ = nullptr;
@@ -122,7 +153,9 @@ class SdlBackend : public Backend {
   SDL_Texture* texture_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
   SquareWave wave_;
-  int scale_ = 2;
+  double factor_ = 2.0;   // window dots per screen dot, as drawn now
+  SDL_Rect placed_{0, 0, kScreenWidthDots * 2, kScreenHeightDots * 2};  // where the screen is drawn
+  ShownPicture presented_;  // what the window shows
   std::vector<FrameDot> dots_ = std::vector<FrameDot>(kFrameDots);
   const MachineState* shown_ = nullptr;
   bool shownBlinkOn_ = true;
@@ -157,13 +190,19 @@ bool SdlBackend::Open(int scale, std::string& error) {
     error = "only the off-screen video driver of SDL is available";
     return false;
   }
-  scale_ = FitScale(scale);
-  input_.SetScale(scale_);
-  window_ = Sdl().CreateWindow("TONARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidthDots * scale_, kScreenHeightDots * scale_, 0);
-  if (window_ != nullptr) renderer_ = Sdl().CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (window_ != nullptr && renderer_ == nullptr)
-    renderer_ = Sdl().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  int width = 0;
+  int height = 0;
+  WindowSize(scale, width, height);
+  const bool software = UseSoftwareRenderer();
+  // Without this SDL's X11 window surface goes through OpenGL as well.
+  if (software) Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  window_ = Sdl().CreateWindow("TONARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE);
+  if (window_ != nullptr) {
+    Sdl().SetWindowMinimumSize(window_, kScreenWidthDots, kScreenHeightDots);
+    if (!software) renderer_ = Sdl().CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) renderer_ = Sdl().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (renderer_ != nullptr)
     texture_ = Sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  kScreenWidthDots, kScreenHeightDots);
@@ -176,17 +215,32 @@ bool SdlBackend::Open(int scale, std::string& error) {
   return true;
 }
 
-int SdlBackend::FitScale(int scale) const {
-  scale = std::max(scale, 1);
-  SDL_DisplayMode mode;
-  if (Sdl().GetDesktopDisplayMode(0, &mode) != 0) return scale;
-  int fits = std::max(1, std::min(mode.w / kScreenWidthDots, mode.h / kScreenHeightDots));
-  if (scale > fits) {
-    std::fprintf(stderr, "tonark: scale %d does not fit the %dx%d desktop; using %d\n", scale,
-                 mode.w, mode.h, fits);
-    scale = fits;
+// With --scale N, N times the screen, lowered while it does not fit the
+// desktop; without, the largest size with the screen's aspect that fits the
+// desktop's usable area.
+void SdlBackend::WindowSize(int scale, int& width, int& height) const {
+  SDL_Rect usable{0, 0, kScreenWidthDots * 2, kScreenHeightDots * 2};
+  bool known = Sdl().GetDisplayUsableBounds(0, &usable) == 0;
+  if (!known) {
+    SDL_DisplayMode mode;
+    known = Sdl().GetDesktopDisplayMode(0, &mode) == 0;
+    usable = {0, 0, mode.w, mode.h};
   }
-  return scale;
+  const int roomWidth = usable.w;
+  const int roomHeight = std::max(usable.h - kWindowFrame_dots, kScreenHeightDots);
+  double factor = scale;
+  if (scale <= 0) {
+    factor = known ? std::max(1.0, ScreenFactorInWindow(roomWidth, roomHeight)) : 2.0;
+  } else if (known) {
+    const int fits = std::max(1, std::min(roomWidth / kScreenWidthDots, roomHeight / kScreenHeightDots));
+    if (scale > fits) {
+      std::fprintf(stderr, "tonark: scale %d does not fit the %dx%d desktop; using %d\n", scale,
+                   usable.w, usable.h, fits);
+      factor = fits;
+    }
+  }
+  width = static_cast<int>(std::lround(kScreenWidthDots * factor));
+  height = static_cast<int>(std::lround(kScreenHeightDots * factor));
 }
 
 // No sound device is no error: the buzzer is then silent.
@@ -214,20 +268,44 @@ void SdlBackend::Present(const MachineState& state) {
 
 void SdlBackend::Render(const MachineState& state) {
   shownBlinkOn_ = BlinkOn();
+  // Only a changed picture is presented: a waiting crosshair that is drawn
+  // and taken away between two polls costs what a waiting menu costs.
+  if (presented_.Same(state, shownBlinkOn_)) return;
+  presented_.Remember(state, shownBlinkOn_);
   ComposeFrame(state, FrameOptions{.blinkOn = shownBlinkOn_}, dots_);
   Sdl().UpdateTexture(texture_, nullptr, dots_.data(),
                     kScreenWidthDots * static_cast<int>(sizeof(FrameDot)));
-  // Keep an input method's candidate window beside the text cursor.
-  SDL_Rect cursor{state.text.cursorColumn * 8 * scale_,
-                  state.text.cursorRow * (state.text.plane.rows == 20 ? 20 : 16) * scale_,
-                  8 * scale_, 20 * scale_};
-  Sdl().SetTextInputRect(&cursor);
   ShowTexture();
 }
 
+// Where the screen goes in the window as it is now: centred at the fitting
+// factor, the rest dark.
+void SdlBackend::Place() {
+  int width = placed_.w;
+  int height = placed_.h;
+  if (Sdl().GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+  factor_ = ScreenFactorInWindow(width, height);
+  placed_.w = static_cast<int>(std::lround(kScreenWidthDots * factor_));
+  placed_.h = static_cast<int>(std::lround(kScreenHeightDots * factor_));
+  placed_.x = (width - placed_.w) / 2;
+  placed_.y = (height - placed_.h) / 2;
+  input_.SetScale(static_cast<int>(std::lround(factor_)));
+}
+
 void SdlBackend::ShowTexture() {
+  Place();
+  if (shown_ != nullptr) {
+    // Keep an input method's candidate window beside the text cursor.
+    const TextState& text = shown_->text;
+    const double rowDots = text.plane.rows == 20 ? 20 : 16;
+    SDL_Rect cursor{placed_.x + static_cast<int>(text.cursorColumn * 8 * factor_),
+                    placed_.y + static_cast<int>(text.cursorRow * rowDots * factor_),
+                    static_cast<int>(8 * factor_), static_cast<int>(rowDots * factor_)};
+    Sdl().SetTextInputRect(&cursor);
+  }
+  Sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   Sdl().RenderClear(renderer_);
-  Sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+  Sdl().RenderCopy(renderer_, texture_, nullptr, &placed_);
   Sdl().RenderPresent(renderer_);
 }
 
@@ -307,6 +385,13 @@ void SdlBackend::Translate(const SDL_Event& event) {
 }
 
 }  // namespace
+
+double ScreenFactorInWindow(int width, int height) {
+  const double factor = std::min(static_cast<double>(width) / kScreenWidthDots,
+                                 static_cast<double>(height) / kScreenHeightDots);
+  const double whole = std::floor(factor);
+  return whole >= 1.0 && factor <= whole * kWholeFactorSlack ? whole : factor;
+}
 
 std::string NoDisplayMessage(const std::string& reason, bool colour) {
   // The old program's two lines stand in yellow, as it wrote them.

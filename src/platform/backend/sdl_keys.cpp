@@ -97,6 +97,8 @@ SdlInput::Outcome SdlInput::Translate(const SDL_Event& event, std::vector<KeyEve
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::kCloseButton;
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return Outcome::kExposed;
+      // Resized or maximised: the screen is drawn again at the new size.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return Outcome::kExposed;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

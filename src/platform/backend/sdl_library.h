@@ -14,10 +14,11 @@ namespace tonark {
 #define TONARK_SDL_FUNCTIONS(X)                                                              \
   X(CloseAudioDevice) X(CreateRenderer) X(CreateTexture) X(CreateWindow) X(Delay)          \
   X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(GetCurrentVideoDriver)           \
-  X(GetDesktopDisplayMode) X(GetError) X(GetMouseFocus) X(GetTicks64) X(Init)              \
-  X(InitSubSystem) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(Quit)             \
-  X(RenderClear) X(RenderCopy) X(RenderPresent) X(SetHint) X(SetTextInputRect)             \
-  X(StartTextInput) X(UpdateTexture) X(WaitEventTimeout) X(getenv)
+  X(GetDesktopDisplayMode) X(GetDisplayUsableBounds) X(GetError) X(GetMouseFocus)          \
+  X(GetRendererInfo) X(GetRendererOutputSize) X(GetTicks64) X(Init) X(InitSubSystem)       \
+  X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(Quit) X(RenderClear) X(RenderCopy) \
+  X(RenderPresent) X(SetHint) X(SetRenderDrawColor) X(SetTextInputRect)                    \
+  X(SetWindowMinimumSize) X(StartTextInput) X(UpdateTexture) X(WaitEventTimeout) X(getenv)
 
 struct SdlLibrary {
 #define TONARK_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;

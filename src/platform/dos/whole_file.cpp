@@ -174,7 +174,8 @@ int WriteWholeFile(std::string_view dosPath, std::string_view bytes) {
   return ReplaceHostFile(resolved.hostPath, bytes);
 }
 
-int ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
+int StageHostFile(const std::string& hostPath, std::string_view bytes, StagedFile& staged) {
+  staged = {};
   std::string target = hostPath;
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0;
@@ -203,16 +204,32 @@ int ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
     ok = false;
     failure = errno;
   }
-  if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    failure = errno;
-  }
   if (!ok) {
     unlink(temporary.c_str());
     return failure == 0 ? kDosGeneralFailure : DosErrorFromErrno(failure);
   }
-  SyncFolder(FolderOf(target));
+  staged = {temporary, target};
   return kDosOk;
+}
+
+int CommitStagedFile(const StagedFile& staged) {
+  if (rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
+    const int failure = errno;
+    unlink(staged.temporary.c_str());
+    return DosErrorFromErrno(failure);
+  }
+  SyncFolder(FolderOf(staged.target));
+  return kDosOk;
+}
+
+void DiscardStagedFile(const StagedFile& staged) {
+  if (!staged.temporary.empty()) unlink(staged.temporary.c_str());
+}
+
+int ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
+  StagedFile staged;
+  if (const int error = StageHostFile(hostPath, bytes, staged); error != kDosOk) return error;
+  return CommitStagedFile(staged);
 }
 
 }  // namespace tonark

@@ -48,4 +48,17 @@ int CreateTemporaryFile(const std::string& folder, std::string& name);
 // of that pattern are touched.
 void RemoveStaleTemporaries(const std::string& folder);
 
+// ReplaceHostFile in two steps, for a set of files that is to change
+// together: every new file is staged (written in full to its hidden
+// temporary beside the target), and only when all are staged is each renamed
+// over its target. Until then the targets are as they were.
+struct StagedFile {
+  std::string temporary;  // the hidden file that holds the new bytes
+  std::string target;     // the file it replaces (a link followed)
+};
+int StageHostFile(const std::string& hostPath, std::string_view bytes, StagedFile& staged);
+// Renames the staged file over its target; on failure removes it.
+int CommitStagedFile(const StagedFile& staged);
+void DiscardStagedFile(const StagedFile& staged);
+
 }  // namespace tonark

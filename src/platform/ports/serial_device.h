@@ -62,6 +62,11 @@ class MemorySerialDevice : public SerialDevice {
   // The line dies once the transmitter has taken this many bytes (EIO on a
   // host device); -1 never.
   long long diesAfterBytes = -1;
+  // The transmitter takes nothing more once it has taken this many bytes (a
+  // plotter that stops in the middle of a sheet); -1 never.
+  long long stallsAfterBytes = -1;
+  // Configure fails from this call on (1: the first); 0 never.
+  int refusesFromConfigure = 0;
   int speed = 9600;          // bits per second when the program leaves the speed alone
   SerialLineSettings settings;  // as last configured
   int configures = 0;
@@ -93,16 +98,22 @@ class MemorySerialDevice : public SerialDevice {
 
   bool Configure(const SerialLineSettings& line) override {
     ++configures;
-    if (!configurable) return false;
+    if (!configurable || (refusesFromConfigure > 0 && configures >= refusesFromConfigure)) {
+      return false;
+    }
     settings = line;
     return true;
   }
   bool Ready() override { return ready; }
+  bool TransmitterStopped() const {
+    return stalled ||
+           (stallsAfterBytes >= 0 && static_cast<long long>(sent.size()) >= stallsAfterBytes);
+  }
   bool Gone() override {
     return diesAfterBytes >= 0 && static_cast<long long>(sent.size()) >= diesAfterBytes;
   }
   bool TrySend(std::uint8_t byte) override {
-    if (stalled || Gone() || now_us < transmitterFree_us_) return false;
+    if (TransmitterStopped() || Gone() || now_us < transmitterFree_us_) return false;
     transmitterFree_us_ = now_us + CharacterTime_us();
     sent.push_back(static_cast<char>(byte));
     if (byte == '\r') {
@@ -122,7 +133,7 @@ class MemorySerialDevice : public SerialDevice {
   int Await(bool sending, int ms) override {
     if (onAwait) onAwait(*this);
     std::int64_t until = now_us + 1000LL * (ms < 1 ? 1 : ms);
-    std::int64_t event = sending ? (stalled ? until : transmitterFree_us_)
+    std::int64_t event = sending ? (TransmitterStopped() ? until : transmitterFree_us_)
                                  : (incoming_.empty() ? until : incoming_.front().at_us);
     std::int64_t to = event > now_us && event < until ? event : until;
     if (event <= now_us) to = now_us + 1000;  // ready already: the least step
