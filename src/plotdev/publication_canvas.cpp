@@ -419,6 +419,51 @@ std::string RenderPublication(PublicationForm form, double widthMm, double heigh
   return bytes;
 }
 
+namespace {
+
+struct PngReading {
+  const std::string* bytes;
+  std::size_t at = 0;
+};
+
+cairo_status_t ReadPngBytes(void* closure, unsigned char* data, unsigned int length) {
+  auto* reading = static_cast<PngReading*>(closure);
+  if (reading->bytes->size() - reading->at < length) return CAIRO_STATUS_READ_ERROR;
+  std::copy_n(reading->bytes->data() + reading->at, length, data);
+  reading->at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::string PictureAsPdf(const std::string& png) {
+  PngReading reading{&png};
+  cairo_surface_t* picture = cairo_image_surface_create_from_png_stream(ReadPngBytes, &reading);
+  std::string bytes;
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+    const double width = cairo_image_surface_get_width(picture);
+    const double height = cairo_image_surface_get_height(picture);
+    constexpr double kPageWidth = 297, kPageHeight = 210, kPictureMargin = 15;
+    const double scale = std::min((kPageWidth - 2 * kPictureMargin) / width,
+                                  (kPageHeight - 2 * kPictureMargin) / height);
+    cairo_surface_t* page = cairo_pdf_surface_create_for_stream(
+        AppendBytes, &bytes, kPageWidth * kPointsPerMm, kPageHeight * kPointsPerMm);
+    cairo_t* cr = cairo_create(page);
+    cairo_scale(cr, kPointsPerMm, kPointsPerMm);
+    cairo_translate(cr, (kPageWidth - width * scale) / 2, (kPageHeight - height * scale) / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    // The screen's dots stay sharp squares.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(page);
+    cairo_surface_destroy(page);
+  }
+  cairo_surface_destroy(picture);
+  return bytes;
+}
+
 bool JapaneseFontInstalled() {
   // Asked of fontconfig by any of the family's names (pango lists a family
   // under the name of the locale's language).

@@ -88,6 +88,10 @@ std::vector<std::string> WrapText(std::string_view text, const TextStyle& style,
 std::string RenderPublication(PublicationForm form, double widthMm, double heightMm, int dpi,
                               const std::function<void(PublicationCanvas&)>& draw);
 
+// A PNG picture (the screen) as a PDF page of A4 landscape, as large as
+// it fits inside margins of 15 mm, centred; "" when the bytes are no PNG.
+std::string PictureAsPdf(const std::string& png);
+
 // Whether the Japanese font (IPAGothic) is installed; the first time it is
 // not, `warn` is called with a message for the user.
 bool JapaneseFontInstalled();

@@ -22,7 +22,7 @@ bool ParseNumber(std::string_view text, long& value) {
 bool TakesValue(std::string_view name) {
   for (std::string_view known :
        {"--keys", "--dump", "--png", "--trace", "--scale", "--home", "--drive", "--com",
-        "--printer", "--printer-timeout", "--help-language", "--kind", "--contrast", "--target", "--targets", "--title",
+        "--printer", "--printer-timeout", "--printer-form", "--help-language", "--kind", "--contrast", "--target", "--targets", "--title",
         "--merge-offset", "--look", "--x-range", "--y-range", "--grid", "--aspect",
         "--legend-figure", "--dpi", "--paper"}) {
     if (name == known) return true;
@@ -145,6 +145,12 @@ class Parser {
       o.home = value;
     } else if (name == "--printer") {
       o.printer = value;
+    } else if (name == "--printer-form") {
+      if (value == "pdf" || value == "printer") {
+        o.printerPdf = value == "pdf";
+      } else {
+        Fail("--printer-form " + value + ": give printer (the printer's own bytes) or pdf");
+      }
     } else if (name == "--printer-timeout") {
       PrinterTimeout(value);
     } else if (name == "--help-language") {
@@ -457,6 +463,10 @@ Options:
                       at SPEED (default: the device's own); nocts for a line without
                       clear-to-send (three-wire cable, many USB adapters)
   --printer TARGET    printer: a device, "|command" or a folder (default: spool/ in the home)
+  --printer-form printer|pdf
+                      what the report and the hard copy send to the printer:
+                      the printer's own bytes (default) or PDF pages, e.g.
+                      --printer "|lp" --printer-form pdf for any CUPS printer
   --printer-timeout SECONDS
                       give a print job up when the printer takes nothing for this
                       long, and end a print command that does not finish (default 30)
