@@ -186,9 +186,12 @@ struct LegendEntry {
   bool line = true;
 };
 
-// The legend in a box at the frame's upper left corner; a long one shrinks
-// its text and takes more columns, so that it stays inside the frame.
-void DrawLegend(PublicationCanvas& canvas, const Frame& f, const std::vector<LegendEntry>& entries) {
+// The legend in a box in the corner of the frame that hides the fewest of
+// the drawn points (page positions), the upper left first; a long one
+// shrinks its text and takes more columns, so that it stays inside the
+// frame.
+void DrawLegend(PublicationCanvas& canvas, const Frame& f, const std::vector<LegendEntry>& entries,
+                const std::vector<PagePoint>& drawn) {
   if (entries.empty()) return;
   const double inset = 3.0;
   const double availableHeight = f.Height() - 2 * inset;
@@ -221,9 +224,28 @@ void DrawLegend(PublicationCanvas& canvas, const Frame& f, const std::vector<Leg
       break;
     }
   }
-  const double x0 = f.left + inset;
-  const double y0 = f.top + inset;
-  canvas.FillRectangle(x0, y0, columns * columnWidth + pad, rows * row + pad, kWhite,
+  const double boxWidth = columns * columnWidth + pad;
+  const double boxHeight = rows * row + pad;
+  const PagePoint corners[] = {{f.left + inset, f.top + inset},
+                               {f.right - inset - boxWidth, f.bottom - inset - boxHeight},
+                               {f.right - inset - boxWidth, f.top + inset},
+                               {f.left + inset, f.bottom - inset - boxHeight}};
+  std::size_t fewest = std::numeric_limits<std::size_t>::max();
+  PagePoint chosen = corners[0];
+  for (const PagePoint& c : corners) {
+    const std::size_t hidden = static_cast<std::size_t>(
+        std::count_if(drawn.begin(), drawn.end(), [&](const PagePoint& p) {
+          return p.x >= c.x - 1 && p.x <= c.x + boxWidth + 1 && p.y >= c.y - 1 &&
+                 p.y <= c.y + boxHeight + 1;
+        }));
+    if (hidden < fewest) {
+      fewest = hidden;
+      chosen = c;
+    }
+  }
+  const double x0 = chosen.x;
+  const double y0 = chosen.y;
+  canvas.FillRectangle(x0, y0, boxWidth, boxHeight, kWhite,
                        Stroke{Rgb{0.6, 0.6, 0.6}, 0.2, {}});
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const LegendEntry& e = entries[k];
@@ -388,7 +410,7 @@ SheetLayout LayOut(const PublicationSheet& sheet, PageSize page) {
   const ValueRange yOpen = Opened(yData, kind == 3 ? 0.02 : 0.5);
   const ValueRange x = sheet.xRange ? *sheet.xRange : NiceRange(xOpen.low, xOpen.high, 8, false);
   const ValueRange y =
-      sheet.yRange ? *sheet.yRange : NiceRange(yOpen.low, yOpen.high, 8, kind == 1);
+      sheet.yRange ? *sheet.yRange : NiceRange(yOpen.low, yOpen.high, 8, kind != 3);
   layout.frame = PlaceFrame(page, Margins{}, TitleRoom(sheet.title, page), x, y,
                             kind == 1 && sheet.equalScales);
   return layout;
@@ -453,7 +475,12 @@ void DrawPublicationSheet(const PublicationSheet& sheet, PublicationCanvas& canv
     for (const PagePoint& p : values[k].points) DrawMarker(canvas, f.At(p.x, p.y), look, kMarkerRadius);
   }
   canvas.Unclip();
-  DrawLegend(canvas, f, entries);
+  std::vector<PagePoint> drawn;
+  for (const CurveValues& v : values) {
+    for (const PagePoint& p : v.points) drawn.push_back(f.At(p.x, p.y));
+    for (const PagePoint& p : v.line) drawn.push_back(f.At(p.x, p.y));
+  }
+  DrawLegend(canvas, f, entries, drawn);
 }
 
 void DrawPublicationDevelopmentChart(const DevelopmentChart& chart, const std::string& title,
@@ -526,7 +553,16 @@ void DrawPublicationDevelopmentChart(const DevelopmentChart& chart, const std::s
   std::vector<LegendEntry> entries{{"measured " + contrastName, look, true, false},
                                    {"fitted law", look, false, true}};
   if (!chart.targets.empty()) entries.push_back({"targets", CurveLook{targetLook.colour, {2.0, 1.2}, true}, false, true});
-  DrawLegend(canvas, f, entries);
+  std::vector<PagePoint> drawn;
+  for (const DevelopmentPoint& p : chart.points) drawn.push_back(f.At(p.seconds / 60, p.contrast));
+  for (const auto& [corner, text] : labels) drawn.push_back(corner);
+  if (chart.law.fitted) {
+    for (int s = 1; s <= kModelSamples; ++s) {
+      const double minutes = x.high * s / kModelSamples;
+      drawn.push_back(f.At(minutes, LawContrast(chart.law, minutes * 60)));
+    }
+  }
+  DrawLegend(canvas, f, entries, drawn);
 }
 
 }  // namespace tonark
