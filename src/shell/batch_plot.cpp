@@ -161,6 +161,54 @@ bool ReadPublicationPage(const BatchRequest& request, int settingsPaper, PageSiz
     }
     dpi = value;
   }
+  // A PNG of more dots than this is refused rather than made.
+  constexpr double kMostDots = 120e6;
+  const double dots = page.width / 25.4 * dpi * page.height / 25.4 * dpi;
+  if (PublicationFormOfFileName(request.outputFile) == PublicationForm::kPng && dots > kMostDots) {
+    BatchFail(err, "--dpi " + std::to_string(dpi),
+              "the picture would have " + std::to_string(static_cast<long long>(dots / 1e6)) +
+                  " million dots; at most 120 million: a lower --dpi or a smaller --paper",
+              kBatchBadInput);
+    return false;
+  }
+  return true;
+}
+
+int PaperOfRequest(const BatchRequest& request, int settingsPaper, std::ostream& err) {
+  PageSize page;
+  int dpi = 0;
+  BatchRequest paperOnly;
+  paperOnly.paper = request.paper;
+  if (!ReadPublicationPage(paperOnly, settingsPaper, page, dpi, err)) return 0;
+  static const char* const kPapers[] = {"a4", "a3", "b5", "b4", "b3"};
+  for (int k = 0; k < 5; ++k) {
+    if (Lower(request.paper) == kPapers[k]) return k + 1;
+  }
+  return settingsPaper;
+}
+
+bool CheckOtherLookOptions(const BatchRequest& request, const std::string& look,
+                           std::ostream& err) {
+  if (look == "publication") return true;
+  const struct {
+    bool given;
+    const char* name;
+  } options[] = {{!request.xRange.empty(), "--x-range"},
+                 {!request.yRange.empty(), "--y-range"},
+                 {!request.grid.empty(), "--grid"},
+                 {!request.aspect.empty(), "--aspect"},
+                 {!request.legendFigure.empty(), "--legend-figure"},
+                 {request.aboveFog, "--above-fog"},
+                 {!request.dpi.empty(), "--dpi"},
+                 {!request.title.empty() && request.kind == BatchRequest::Kind::kPlot, "--title"}};
+  for (const auto& option : options) {
+    if (option.given) {
+      BatchFail(err, option.name,
+                "belongs to the publication look (.pdf, .png or .svg without --look " + look + ")",
+                kBatchBadInput);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -301,12 +349,15 @@ int RunPlotCommand(const BatchRequest& request, std::ostream& out, std::ostream&
     }
     return RunPublicationPlot(request, kind, out, err);
   }
+  if (!CheckOtherLookOptions(request, look, err)) return kBatchBadInput;
   if (request.files.size() > static_cast<std::size_t>(kCurvesPerSheet)) {
     return BatchFail(err, request.files[kCurvesPerSheet],
                      "a sheet holds at most five curves in the plotter's and the screen's look (any number in the publication look: .pdf, .png, .svg); nothing was drawn", kBatchBadInput);
   }
   SettingsRecord settings;
   ReadBatchSettings(settings);
+  const int paper = PaperOfRequest(request, settings.paperSize, err);
+  if (paper == 0) return kBatchBadInput;
 
   // The sheet as the plot menu holds it after plotting the files one after
   // another on new axes (the ranges offered at start): the k-th in pen k
@@ -332,7 +383,7 @@ int RunPlotCommand(const BatchRequest& request, std::ostream& out, std::ostream&
 
   // The plot layer is set up afresh: white paper, the plotter's paper from
   // the settings.
-  const std::string bytes = RenderSheet(sheet, form, settings.paperSize).bytes;
+  const std::string bytes = RenderSheet(sheet, form, paper).bytes;
   if (output.empty()) {
     out << bytes;
     return kBatchOk;

@@ -24,6 +24,13 @@ inline constexpr int kDefaultPublicationDpi = 150;
 // a publication picture; false after saying what is wrong.
 bool ReadPublicationPage(const BatchRequest& request, int settingsPaper, PageSize& page, int& dpi,
                          std::ostream& err);
+// The paper (1..5) of --paper, else of the settings; 0 after saying what is
+// wrong.
+int PaperOfRequest(const BatchRequest& request, int settingsPaper, std::ostream& err);
+// The publication look's own options are refused in the plotter's and the
+// screen's look, rather than dropped; false after saying so.
+bool CheckOtherLookOptions(const BatchRequest& request, const std::string& look,
+                           std::ostream& err);
 // The look a picture is drawn in, from --look and the output's name:
 // "publication" (.pdf, .png, .svg, standard output), "plotter" (.svg with
 // --look plotter, .hpgl, .plt) or "screen" (.png with --look screen); ""

@@ -140,7 +140,8 @@ int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostr
                        "or CHART.svg",
                        kBatchBadInput);
     }
-    if (PublicationLook(request, request.outputFile, err).empty()) return kBatchBadInput;
+    const std::string look = PublicationLook(request, request.outputFile, err);
+    if (look.empty() || !CheckOtherLookOptions(request, look, err)) return kBatchBadInput;
   }
   if (request.files.size() < 2) {
     return BatchFail(err, request.file,
@@ -364,12 +365,14 @@ int WriteChart(const DevelopmentReport& report, const BatchRequest& request, std
     std::ostringstream unused;
     return WritePublication(path, bytes, unused, err);
   }
+  const int paper = PaperOfRequest(request, settings.paperSize, err);
+  if (paper == 0) return kBatchBadInput;
   const RenderedPlot rendered = RenderPlot(
       PlotFormOfFileName(path),
       [&](PlotDevice&) {
         DrawDevelopmentChart(chart, settings.characterSize, settings.markerSize);
       },
-      settings.paperSize);
+      paper);
   if (!rendered.delivered) {
     return BatchFail(err, path, "the picture could not be made; nothing was saved",
                      kBatchBadInput);

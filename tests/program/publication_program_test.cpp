@@ -269,6 +269,9 @@ TEST_F(Publication, OptionsThatDoNotFitAreRefused) {
       {{"-o", "x.pdf", "--paper", "letter"}, "--paper letter: give a4"},
       {{"-o", "x.pdf", "--grid", "fine"}, "--grid fine: give stops, tenths or none"},
       {{"-o", "x.pdf", "--legend-figure", "dmax"}, "give gamma, average or ci"},
+      {{"-o", "x.svg", "--look", "plotter", "--grid", "none"},
+       "--grid: belongs to the publication look"},
+      {{"-o", "x.png", "--dpi", "1200", "--paper", "a3"}, "at most 120 million"},
   };
   for (const Refusal& r : refusals) {
     const testing::ProgramRun run = Plot(r.arguments);
@@ -277,6 +280,7 @@ TEST_F(Publication, OptionsThatDoNotFitAreRefused) {
   }
   EXPECT_FALSE(fs::exists(folder_ / "x.pdf"));
   EXPECT_FALSE(fs::exists(folder_ / "x.png"));
+  EXPECT_FALSE(fs::exists(folder_ / "x.svg"));
 }
 
 }  // namespace
