@@ -5,16 +5,19 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <sstream>
 
 #include "dataset/development_memo.h"
 #include "format/sjis.h"
 #include "platform/dos/whole_file.h"
 #include "plot/development_chart.h"
+#include "plot/publication_sheet.h"
 #include "plotdev/plot_render.h"
 #include "report/report_lines.h"
 #include "settings/settings_file_io.h"
 #include "shell/batch_command.h"
 #include "shell/batch_data.h"
+#include "shell/batch_plot.h"
 
 namespace tonark {
 namespace {
@@ -143,11 +146,15 @@ int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostr
                          "others) without control characters",
                      kBatchBadInput);
   }
-  const PlotForm chartForm = PlotFormOfFileName(request.outputFile);
-  if (!request.outputFile.empty() && chartForm != PlotForm::kSvg && chartForm != PlotForm::kPng) {
-    return BatchFail(err, request.outputFile,
-                     "the chart is made as .svg or .png; give -o CHART.svg or -o CHART.png",
-                     kBatchBadInput);
+  if (!request.outputFile.empty()) {
+    if (PlotFormOfFileName(request.outputFile) == PlotForm::kHpgl) {
+      return BatchFail(err, request.outputFile,
+                       "the chart is made as .pdf, .png or .svg; give -o CHART.pdf, CHART.png "
+                       "or CHART.svg",
+                       kBatchBadInput);
+    }
+    const std::string look = PublicationLook(request, request.outputFile, err);
+    if (look.empty() || !CheckOtherLookOptions(request, look, err)) return kBatchBadInput;
   }
   if (request.files.size() < 2) {
     return BatchFail(err, request.file,
@@ -350,18 +357,35 @@ DevelopmentChart ChartOf(const DevelopmentReport& report) {
   return chart;
 }
 
-// The chart as SVG (the plotter's page, the settings' paper) or PNG (the
-// screen's plot area, white paper).
-int WriteChart(const DevelopmentReport& report, const std::string& path, std::ostream& err) {
+// The chart in the publication look (PDF, PNG, SVG), or in the plotter's:
+// SVG (the plotter's page, the settings' paper) or PNG (the screen's plot
+// area, white paper).
+int WriteChart(const DevelopmentReport& report, const BatchRequest& request, std::ostream& err) {
+  const std::string& path = request.outputFile;
   SettingsRecord settings;
   ReadBatchSettings(settings);
   const DevelopmentChart chart = ChartOf(report);
+  if (PublicationLook(request, path, err) == "publication") {
+    PageSize page;
+    int dpi = 0;
+    if (!ReadPublicationPage(request, settings.paperSize, page, dpi, err)) return kBatchBadInput;
+    const std::string bytes = RenderPublication(
+        PublicationFormOfFileName(path), page.width, page.height, dpi,
+        [&](PublicationCanvas& canvas) {
+          DrawPublicationDevelopmentChart(chart, report.title, ContrastLabel(report.contrast),
+                                          canvas, page);
+        });
+    std::ostringstream unused;
+    return WritePublication(path, bytes, unused, err);
+  }
+  const int paper = PaperOfRequest(request, settings.paperSize, err);
+  if (paper == 0) return kBatchBadInput;
   const RenderedPlot rendered = RenderPlot(
       PlotFormOfFileName(path),
       [&](PlotDevice&) {
         DrawDevelopmentChart(chart, settings.characterSize, settings.markerSize);
       },
-      settings.paperSize);
+      paper);
   if (!rendered.delivered) {
     return BatchFail(err, path, "the picture could not be made; nothing was saved",
                      kBatchBadInput);
@@ -478,7 +502,7 @@ int RunDevelopCommand(const BatchRequest& request, std::ostream& out, std::ostre
   }
   WarnOfTemperatures(report, err);
   if (!request.outputFile.empty()) {
-    if (int status = WriteChart(report, request.outputFile, err); status != kBatchOk) return status;
+    if (int status = WriteChart(report, request, err); status != kBatchOk) return status;
   }
   out << (request.json ? DevelopmentJson(report) : DevelopmentText(report));
   return kBatchOk;

@@ -101,7 +101,7 @@ TEST_F(Develop, TheMeasuredSeriesGivesTheTimeForGammaBetweenTheTimesAroundIt) {
 // plot area with the same drawing.
 TEST_F(Develop, TheChartShowsThePointsTheLawAndTheTarget) {
   testing::ProgramRun run =
-      DevelopSeries({"--contrast", "gamma", "--target", "0.7", "-o", "chart.svg"});
+      DevelopSeries({"--contrast", "gamma", "--target", "0.7", "-o", "chart.svg", "--look", "plotter"});
   ASSERT_EQ(run.status, 0) << run.err;
   const testing::SvgReading svg = testing::ReadSvg(testing::SlurpFile(folder_ / "chart.svg"));
   ASSERT_TRUE(svg.ok) << svg.error;
@@ -153,7 +153,8 @@ TEST_F(Develop, TheChartShowsThePointsTheLawAndTheTarget) {
   EXPECT_GT(minutes(dashed[1]), 5.5);
   EXPECT_LT(minutes(dashed[1]), 7.5);
 
-  ASSERT_EQ(DevelopSeries({"--contrast", "gamma", "--target", "0.7", "-o", "chart.png"}).status, 0);
+  ASSERT_EQ(DevelopSeries({"--contrast", "gamma", "--target", "0.7", "-o", "chart.png", "--look", "screen"}).status,
+            0);
   PngPicture png;
   ASSERT_EQ(ReadPng((folder_ / "chart.png").string(), png), PngStatus::kOk);
   EXPECT_EQ(png.width, 487);
@@ -233,8 +234,10 @@ TEST_F(Develop, RefusalsNameTheFileAndTheReason) {
        "give --target G or --targets G1,G2,..., not both"},
       {{"develop", "4MIN.TNK", "22MIN.TNK", "--contrast", "gama"},
        "tonark: --contrast gama: give ci (the contrast index), gbar (G-bar), gamma"},
-      {{"develop", "4MIN.TNK", "22MIN.TNK", "-o", "chart.pdf"},
-       "tonark: chart.pdf: the chart is made as .svg or .png"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "-o", "chart.hpgl"},
+       "tonark: chart.hpgl: the chart is made as .pdf, .png or .svg"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "-o", "chart.pdf", "--look", "screen"},
+       "tonark: chart.pdf: the plotter's look is made as .svg"},
       {{"develop", "4MIN.TNK", "22MIN.TNK", "--title", "a\x1b[2Jb"},
        "tonark: --title: give a title of at most 200 letters, digits and signs of ASCII"},
       {{"develop", "4MIN.TNK", "22MIN.TNK", "--title", "20 \xC2\xB0" "C"},
