@@ -286,8 +286,11 @@ TEST_F(PrinterTargets, PlantedNamesInTheSpoolAreNeverWrittenThrough) {
     EXPECT_EQ(Read(victim), "keep me");
     EXPECT_FALSE(fs::exists(nowhere));
     for (const fs::path& name : planted) {
-      if (plant == Plant::kFile) EXPECT_EQ(Read(name), "theirs");
-      if (plant != Plant::kFile) EXPECT_TRUE(fs::is_symlink(name));
+      if (plant == Plant::kFile) {
+        EXPECT_EQ(Read(name), "theirs");
+      } else {
+        EXPECT_TRUE(fs::is_symlink(name));
+      }
     }
   }
 }
