@@ -13,6 +13,7 @@
 #include "platform/ports/printer.h"
 #include "platform/ports/serial.h"
 #include "platform/backend/run_headless.h"
+#include "plotdev/publication_canvas.h"
 #include "shell/batch_command.h"
 #include "shell/help_file_bytes.h"
 #include "shell/main_program.h"
@@ -41,6 +42,10 @@ int SetUpFiles(const tonark::ProgramOptions& options) {
   // The printer port: --printer, else spool/ in the home.
   problem = tonark::ConfigurePrinter(options.printer, home, options.printerTimeout_s);
   if (!problem.empty()) return Fail(problem, 2);
+  tonark::Printer().pdfForm = options.printerPdf;
+  tonark::Printer().pictureToPdf = [](const std::string& png) {
+    return tonark::PictureAsPdf(png);
+  };
   for (const tonark::ComMapping& com : options.comPorts) {
     problem = tonark::ConfigureSerialChannel(com.channel, com.device, com.speed, com.noCts);
     if (!problem.empty()) return Fail(problem, 2);

@@ -10,8 +10,9 @@
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_setup.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "report/report_lines.h"
+#include "report/report_pdf.h"
 #include "ui/line_list.h"
 #include "ui/screen_helpers.h"
 
@@ -59,7 +60,17 @@ std::string ReportText(const std::vector<std::string>& lines) {
 
 void PrintReport(const std::vector<std::string>& lines, int printerModel) {
   BeginPrintJob(PrintJobKind::kReport);
-  SetJobTwin("txt", ReportText(lines));
+  const std::string text = ReportText(lines);
+  std::string pdf = ReportPdf({ReportDocument{"TONARK", text}});
+  SetJobTwin("txt", text);
+  if (Printer().pdfForm) {
+    // --printer-form pdf: the report goes to the target as a PDF.
+    PutText(kMessageRow, 1, TONARK_SJIS("プリンタ出力中"), kWhite, 0);
+    SendPrinterBytes(pdf);
+    AnnouncePrintJob(EndPrintJob());
+    return;
+  }
+  SetJobTwin("pdf", std::move(pdf));
   InitPrinter(printerModel);
   PutText(kMessageRow, 1, TONARK_SJIS("プリンタ出力中"), kWhite, 0);
   SetOutputDevice(kOutputPrinter);

@@ -26,6 +26,7 @@
 #include "shell/batch_plot.h"
 #include "shell/develop_command.h"
 #include "report/report_lines.h"
+#include "report/report_pdf.h"
 #include "report/uncertainty_lines.h"
 #include "settings/settings_file_io.h"
 
@@ -315,6 +316,40 @@ int RunFileCommand(const BatchRequest& request, std::ostream& out, std::ostream&
   return combined;
 }
 
+// tonark report FILES -o REPORT.pdf: the reports of every file given, each
+// from a page of its own, in one PDF. A file that cannot be reported is
+// said so and left out; nothing is written when none can.
+int RunReportPdf(const BatchRequest& request, std::ostream& out, std::ostream& err) {
+  if (request.json) {
+    return BatchFail(err, request.outputFile, "the report goes either to a PDF or out as --json",
+                     kBatchBadInput);
+  }
+  SettingsRecord settings;
+  ReadBatchSettings(settings);
+  PageSize page;
+  int dpi = 0;
+  if (!ReadPublicationPage(request, settings.paperSize, page, dpi, err)) return kBatchBadInput;
+  std::vector<ReportDocument> reports;
+  int combined = kBatchOk;
+  for (const std::string& file : request.files) {
+    BatchRequest single = request;
+    single.file = file;
+    single.outputFile.clear();
+    std::ostringstream text;
+    combined = CombinedStatus(combined, RunOneFile(single, text, err));
+    if (!text.str().empty()) {
+      reports.push_back({std::filesystem::path(file).filename().string(), text.str()});
+    }
+  }
+  if (reports.empty()) return combined;
+  // The report stands on portrait paper.
+  const std::string bytes = ReportPdf(reports, page.height, page.width);
+  if (int status = WritePublication(request.outputFile, bytes, out, err); status != kBatchOk) {
+    return status;
+  }
+  return combined;
+}
+
 }  // namespace
 
 int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream& err) {
@@ -322,6 +357,9 @@ int RunBatchCommand(const BatchRequest& request, std::ostream& out, std::ostream
   if (request.kind == BatchRequest::Kind::kImport) return RunImport(request, out, err);
   if (request.kind == BatchRequest::Kind::kPlot) return RunPlotCommand(request, out, err);
   if (request.kind == BatchRequest::Kind::kDevelop) return RunDevelopCommand(request, out, err);
+  if (request.kind == BatchRequest::Kind::kReport && !request.outputFile.empty()) {
+    return RunReportPdf(request, out, err);
+  }
   return RunFileCommand(request, out, err);
 }
 

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "plot/publication_sheet.h"
 #include "shell/options.h"
 
 namespace tonark {
@@ -16,5 +17,29 @@ namespace tonark {
 // file, a file that cannot be read or written; kBatchFitFailed when a data
 // set without parameters cannot be fitted. Nothing is written then.
 int RunPlotCommand(const BatchRequest& request, std::ostream& out, std::ostream& err);
+
+// The publication pictures (plot, develop): 150 dots per inch unless --dpi.
+inline constexpr int kDefaultPublicationDpi = 150;
+// The page (--paper, else the paper of the settings) and the resolution of
+// a publication picture; false after saying what is wrong.
+bool ReadPublicationPage(const BatchRequest& request, int settingsPaper, PageSize& page, int& dpi,
+                         std::ostream& err);
+// The paper (1..5) of --paper, else of the settings; 0 after saying what is
+// wrong.
+int PaperOfRequest(const BatchRequest& request, int settingsPaper, std::ostream& err);
+// The publication look's own options are refused in the plotter's and the
+// screen's look, rather than dropped; false after saying so.
+bool CheckOtherLookOptions(const BatchRequest& request, const std::string& look,
+                           std::ostream& err);
+// The look a picture is drawn in, from --look and the output's name:
+// "publication" (.pdf, .png, .svg, standard output), "plotter" (.svg with
+// --look plotter, .hpgl, .plt) or "screen" (.png with --look screen); ""
+// after saying what is wrong.
+std::string PublicationLook(const BatchRequest& request, const std::string& output,
+                            std::ostream& err);
+// Writes the bytes to the output (standard output for ""), after the
+// warnings of the drawing.
+int WritePublication(const std::string& output, const std::string& bytes, std::ostream& out,
+                     std::ostream& err);
 
 }  // namespace tonark

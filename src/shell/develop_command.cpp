@@ -5,16 +5,19 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <sstream>
 
 #include "dataset/development_memo.h"
 #include "format/sjis.h"
 #include "platform/dos/whole_file.h"
 #include "plot/development_chart.h"
+#include "plot/publication_sheet.h"
 #include "plotdev/plot_render.h"
 #include "report/report_lines.h"
 #include "settings/settings_file_io.h"
 #include "shell/batch_command.h"
 #include "shell/batch_data.h"
+#include "shell/batch_plot.h"
 
 namespace tonark {
 namespace {
@@ -50,20 +53,26 @@ bool ParseContrast(const std::string& text, double& value) {
   return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
 }
 
-// "0.58", or "N-1=0.50,N=0.58,N+1=0.70": the targets; "" when they are
-// well formed, else what is wrong.
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// "0.58", or "N-1=0.50,N=0.58,N+1=0.70" (blanks around the parts allowed):
+// the targets; "" when they are well formed, else what is wrong.
 std::string ParseTargets(const std::string& text, std::vector<DevelopmentTarget>& targets) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = text.find(',', start);
-    const std::string item =
-        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::string item = Trimmed(
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     DevelopmentTarget target;
     const std::size_t equals = item.find('=');
     std::string value = item;
     if (equals != std::string::npos) {
-      target.name = item.substr(0, equals);
-      value = item.substr(equals + 1);
+      target.name = Trimmed(item.substr(0, equals));
+      value = Trimmed(item.substr(equals + 1));
       if (target.name.empty() || target.name.size() > kMaxTargetName ||
           !std::all_of(target.name.begin(), target.name.end(),
                        [](unsigned char c) { return c > 0x20 && c < 0x7F; })) {
@@ -85,13 +94,17 @@ std::string ParseTargets(const std::string& text, std::vector<DevelopmentTarget>
 }
 
 int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostream& err) {
-  if (request.contrast.empty() || request.contrast == "ci") {
+  std::string measure = request.contrast;  // in any case: CI, G-bar
+  std::transform(measure.begin(), measure.end(), measure.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (measure == "g-bar") measure = "gbar";
+  if (measure.empty() || measure == "ci") {
     checked.contrast = ContrastMeasure::kContrastIndex;
-  } else if (request.contrast == "gbar") {
+  } else if (measure == "gbar") {
     checked.contrast = ContrastMeasure::kGBar;
-  } else if (request.contrast == "gamma") {
+  } else if (measure == "gamma") {
     checked.contrast = ContrastMeasure::kGamma;
-  } else if (request.contrast == "average") {
+  } else if (measure == "average") {
     checked.contrast = ContrastMeasure::kAverageGradient;
   } else {
     return BatchFail(err, "--contrast " + request.contrast,
@@ -122,19 +135,26 @@ int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostr
   if (!checked.targetsGiven && checked.contrast == ContrastMeasure::kContrastIndex) {
     checked.targets = DefaultContrastIndexTargets();
   }
+  // The chart draws its texts in the plot's stroke font, which has the
+  // printable ASCII characters only.
   if (request.title.size() > kMaxTitleBytes ||
       std::any_of(request.title.begin(), request.title.end(),
-                  [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+                  [](unsigned char c) { return c < 0x20 || c >= 0x7F; })) {
     return BatchFail(err, "--title",
                      "give a title of at most " + std::to_string(kMaxTitleBytes) +
-                         " bytes without control characters",
+                         " letters, digits and signs of ASCII (the chart's stroke font has no "
+                         "others) without control characters",
                      kBatchBadInput);
   }
-  const PlotForm chartForm = PlotFormOfFileName(request.outputFile);
-  if (!request.outputFile.empty() && chartForm != PlotForm::kSvg && chartForm != PlotForm::kPng) {
-    return BatchFail(err, request.outputFile,
-                     "the chart is made as .svg or .png; give -o CHART.svg or -o CHART.png",
-                     kBatchBadInput);
+  if (!request.outputFile.empty()) {
+    if (PlotFormOfFileName(request.outputFile) == PlotForm::kHpgl) {
+      return BatchFail(err, request.outputFile,
+                       "the chart is made as .pdf, .png or .svg; give -o CHART.pdf, CHART.png "
+                       "or CHART.svg",
+                       kBatchBadInput);
+    }
+    const std::string look = PublicationLook(request, request.outputFile, err);
+    if (look.empty() || !CheckOtherLookOptions(request, look, err)) return kBatchBadInput;
   }
   if (request.files.size() < 2) {
     return BatchFail(err, request.file,
@@ -337,18 +357,35 @@ DevelopmentChart ChartOf(const DevelopmentReport& report) {
   return chart;
 }
 
-// The chart as SVG (the plotter's page, the settings' paper) or PNG (the
-// screen's plot area, white paper).
-int WriteChart(const DevelopmentReport& report, const std::string& path, std::ostream& err) {
+// The chart in the publication look (PDF, PNG, SVG), or in the plotter's:
+// SVG (the plotter's page, the settings' paper) or PNG (the screen's plot
+// area, white paper).
+int WriteChart(const DevelopmentReport& report, const BatchRequest& request, std::ostream& err) {
+  const std::string& path = request.outputFile;
   SettingsRecord settings;
   ReadBatchSettings(settings);
   const DevelopmentChart chart = ChartOf(report);
+  if (PublicationLook(request, path, err) == "publication") {
+    PageSize page;
+    int dpi = 0;
+    if (!ReadPublicationPage(request, settings.paperSize, page, dpi, err)) return kBatchBadInput;
+    const std::string bytes = RenderPublication(
+        PublicationFormOfFileName(path), page.width, page.height, dpi,
+        [&](PublicationCanvas& canvas) {
+          DrawPublicationDevelopmentChart(chart, report.title, ContrastLabel(report.contrast),
+                                          canvas, page);
+        });
+    std::ostringstream unused;
+    return WritePublication(path, bytes, unused, err);
+  }
+  const int paper = PaperOfRequest(request, settings.paperSize, err);
+  if (paper == 0) return kBatchBadInput;
   const RenderedPlot rendered = RenderPlot(
       PlotFormOfFileName(path),
       [&](PlotDevice&) {
         DrawDevelopmentChart(chart, settings.characterSize, settings.markerSize);
       },
-      settings.paperSize);
+      paper);
   if (!rendered.delivered) {
     return BatchFail(err, path, "the picture could not be made; nothing was saved",
                      kBatchBadInput);
@@ -465,7 +502,7 @@ int RunDevelopCommand(const BatchRequest& request, std::ostream& out, std::ostre
   }
   WarnOfTemperatures(report, err);
   if (!request.outputFile.empty()) {
-    if (int status = WriteChart(report, request.outputFile, err); status != kBatchOk) return status;
+    if (int status = WriteChart(report, request, err); status != kBatchOk) return status;
   }
   out << (request.json ? DevelopmentJson(report) : DevelopmentText(report));
   return kBatchOk;

@@ -1,5 +1,6 @@
 #include "shell/options.h"
 
+#include <cctype>
 #include <charconv>
 
 
@@ -21,8 +22,9 @@ bool ParseNumber(std::string_view text, long& value) {
 bool TakesValue(std::string_view name) {
   for (std::string_view known :
        {"--keys", "--dump", "--png", "--trace", "--scale", "--home", "--drive", "--com",
-        "--printer", "--printer-timeout", "--help-language", "--kind", "--contrast", "--target", "--targets", "--title",
-        "--merge-offset"}) {
+        "--printer", "--printer-timeout", "--printer-form", "--help-language", "--kind", "--contrast", "--target", "--targets", "--title",
+        "--merge-offset", "--look", "--x-range", "--y-range", "--grid", "--aspect",
+        "--legend-figure", "--dpi", "--paper"}) {
     if (name == known) return true;
   }
   return false;
@@ -54,6 +56,13 @@ class Parser {
   }
 
  private:
+  static bool IsPdfName(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".pdf";
+  }
+
   static bool IsBatch(const std::vector<std::string>& positionals) {
     if (positionals.empty()) return false;
     const std::string& command = positionals[0];
@@ -118,6 +127,12 @@ class Parser {
       titleGiven_ = true;
     } else if (name == "--merge-offset") {
       mergeOffset_ = value;
+    } else if (name == "--above-fog") {
+      publication_.aboveFog = true;
+    } else if (name == "--look" || name == "--x-range" || name == "--y-range" ||
+               name == "--grid" || name == "--aspect" || name == "--legend-figure" ||
+               name == "--dpi" || name == "--paper") {
+      PublicationOption(name, value);
     } else if (name == "--keys") {
       o.keysFile = value;
     } else if (name == "--dump") {
@@ -130,6 +145,12 @@ class Parser {
       o.home = value;
     } else if (name == "--printer") {
       o.printer = value;
+    } else if (name == "--printer-form") {
+      if (value == "pdf" || value == "printer") {
+        o.printerPdf = value == "pdf";
+      } else {
+        Fail("--printer-form " + value + ": give printer (the printer's own bytes) or pdf");
+      }
     } else if (name == "--printer-timeout") {
       PrinterTimeout(value);
     } else if (name == "--help-language") {
@@ -147,6 +168,20 @@ class Parser {
     } else {
       Fail("unknown option " + name);
     }
+  }
+
+  // The publication pictures' options: kept as typed, checked by the command.
+  void PublicationOption(const std::string& name, const std::string& value) {
+    BatchRequest& p = publication_;
+    std::string* field = name == "--look"            ? &p.look
+                         : name == "--x-range"       ? &p.xRange
+                         : name == "--y-range"       ? &p.yRange
+                         : name == "--grid"          ? &p.grid
+                         : name == "--aspect"        ? &p.aspect
+                         : name == "--legend-figure" ? &p.legendFigure
+                         : name == "--dpi"           ? &p.dpi
+                                                     : &p.paper;
+    *field = value;
   }
 
   void PrinterTimeout(const std::string& value) {
@@ -255,8 +290,8 @@ class Parser {
         Fail("tonark " + command + " takes one table; unexpected " + positionals[2]);
         return;
       }
-      if (outputGiven_ && o.batch.kind == Kind::kReport) {
-        Fail("-o belongs to tonark fit; tonark report writes no file");
+      if (outputGiven_ && o.batch.kind == Kind::kReport && !IsPdfName(output_)) {
+        Fail("tonark report writes a PDF only: -o REPORT.pdf");
         return;
       }
       o.batch.file = positionals[1];
@@ -272,6 +307,15 @@ class Parser {
       o.batch.targets = targets_;
       o.batch.title = title_;
       o.batch.mergeOffset = mergeOffset_;
+      o.batch.look = publication_.look;
+      o.batch.xRange = publication_.xRange;
+      o.batch.yRange = publication_.yRange;
+      o.batch.grid = publication_.grid;
+      o.batch.aspect = publication_.aspect;
+      o.batch.legendFigure = publication_.legendFigure;
+      o.batch.dpi = publication_.dpi;
+      o.batch.paper = publication_.paper;
+      o.batch.aboveFog = publication_.aboveFog;
       return;
     }
     if (json_) {
@@ -300,8 +344,17 @@ class Parser {
             {!contrast_.empty(), "--contrast", "tonark develop"},
             {!target_.empty(), "--target", "tonark develop"},
             {!targets_.empty(), "--targets", "tonark develop"},
-            {titleGiven_, "--title", "tonark develop"},
-            {!mergeOffset_.empty(), "--merge-offset", "tonark import"}};
+            {titleGiven_, "--title", "tonark plot and tonark develop"},
+            {!mergeOffset_.empty(), "--merge-offset", "tonark import"},
+            {!publication_.look.empty(), "--look", "tonark plot and tonark develop"},
+            {!publication_.dpi.empty(), "--dpi", "tonark plot and tonark develop"},
+            {!publication_.paper.empty(), "--paper", "tonark plot, tonark develop and tonark report"},
+            {!publication_.xRange.empty(), "--x-range", "tonark plot"},
+            {!publication_.yRange.empty(), "--y-range", "tonark plot"},
+            {!publication_.grid.empty(), "--grid", "tonark plot"},
+            {!publication_.aspect.empty(), "--aspect", "tonark plot"},
+            {!publication_.legendFigure.empty(), "--legend-figure", "tonark plot"},
+            {publication_.aboveFog, "--above-fog", "tonark plot"}};
   }
 
   // Which of the flags the command takes.
@@ -315,8 +368,13 @@ class Parser {
     const bool takes[] = {kind == Kind::kImport, kind == Kind::kExport,
                           kind == Kind::kFit || kind == Kind::kReport, kind == Kind::kPlot,
                           kind == Kind::kDevelop, kind == Kind::kDevelop,
-                          kind == Kind::kDevelop, kind == Kind::kDevelop,
-                          kind == Kind::kImport};
+                          kind == Kind::kDevelop, kind == Kind::kDevelop || kind == Kind::kPlot,
+                          kind == Kind::kImport,
+                          kind == Kind::kPlot || kind == Kind::kDevelop,
+                          kind == Kind::kPlot || kind == Kind::kDevelop,
+                          kind == Kind::kPlot || kind == Kind::kDevelop || kind == Kind::kReport,
+                          kind == Kind::kPlot, kind == Kind::kPlot, kind == Kind::kPlot,
+                          kind == Kind::kPlot, kind == Kind::kPlot, kind == Kind::kPlot};
     const std::vector<FlagUse> flags = BatchFlags();
     for (std::size_t k = 0; k < flags.size(); ++k) {
       if (flags[k].given && !takes[k]) {
@@ -327,10 +385,6 @@ class Parser {
     }
     if (kind == Kind::kExport && !csv_) {
       Fail("tonark export needs --csv: tonark export FILE.TNK --csv");
-      return false;
-    }
-    if (kind == Kind::kPlot && kind_.empty()) {
-      Fail("tonark plot needs --kind characteristic, gradient, residual or combined");
       return false;
     }
     return true;
@@ -350,6 +404,7 @@ class Parser {
   std::string title_;
   bool titleGiven_ = false;
   std::string mergeOffset_;
+  BatchRequest publication_;  // the publication pictures' options only
   bool outputGiven_ = false;
   std::string output_;
 };
@@ -371,13 +426,17 @@ std::string VersionText() { return "tonark 0.1\n"; }
 std::string HelpText() {
   return R"(usage: tonark [COLOUR [STYLE]] [options]
        tonark fit FILE.TNK... [-o OUT.TNK|FOLDER] [--json] [--uncertainty]
-       tonark report FILE.TNK... [--json] [--uncertainty]
+       tonark report FILE.TNK... [--json] [--uncertainty] [-o REPORT.pdf] [--paper P]
        tonark import FILE.csv [-o FOLDER] [--force] [--merge-offset D]
        tonark export FILE.TNK... --csv [-o OUT.csv|FOLDER]
-       tonark plot FILE.TNK... --kind KIND [-o OUT.svg|OUT.png|OUT.hpgl]
+       tonark plot FILE.TNK... [--kind KIND] [-o OUT.pdf|OUT.png|OUT.svg|OUT.hpgl]
+                      [--x-range A:B] [--y-range A:B] [--grid stops|tenths|none]
+                      [--title TEXT] [--above-fog] [--aspect equal|free]
+                      [--legend-figure gamma|average|ci] [--look publication|plotter|screen]
+                      [--dpi N] [--paper a4|a3|b5|b4|b3]
        tonark develop FILE.TNK... [--contrast ci|gbar|gamma|average]
                       [--targets [NAME=]G,...] [--title TEXT] [--json]
-                      [-o CHART.svg|CHART.png]
+                      [-o CHART.pdf|CHART.png|CHART.svg] [--look ...] [--dpi N] [--paper P]
 
 Sensitometry of photographic and X-ray film: characteristic curves, the
 eight-parameter model fit, reports, plots and .TNK data files.
@@ -404,6 +463,10 @@ Options:
                       at SPEED (default: the device's own); nocts for a line without
                       clear-to-send (three-wire cable, many USB adapters)
   --printer TARGET    printer: a device, "|command" or a folder (default: spool/ in the home)
+  --printer-form printer|pdf
+                      what the report and the hard copy send to the printer:
+                      the printer's own bytes (default) or PDF pages, e.g.
+                      --printer "|lp" --printer-form pdf for any CUPS printer
   --printer-timeout SECONDS
                       give a print job up when the printer takes nothing for this
                       long, and end a print command that does not finish (default 30)
@@ -425,6 +488,8 @@ Batch commands (host file names):
                       per file (with the standard errors of the parameters
                       and figures)
     --uncertainty     add the standard errors after the report
+    -o REPORT.pdf     write the report as an A4 PDF instead (one file; --paper
+                      for another paper), Japanese texts in IPAGothic
   import FILE.csv     one data file per density column of a table (first
                       column: log exposure, or relative exposure when its
                       header says E, exposure or rel...)
@@ -439,13 +504,27 @@ Batch commands (host file names):
                       table after a line "# FILE")
     -o OUT.csv        write it to a file instead of standard output (several
                       files: -o FOLDER, NAME.csv for each)
-  plot FILE.TNK...    draw the sheet of up to five data sets as the plot menu
-                      does (pens and line types 1 to 5 in order, legends)
-    --kind KIND       characteristic, gradient, residual or combined
-    -o OUT.svg        the file and its form by its extension: .svg (vector,
-                      stroke text), .png (the screen's picture) or .hpgl and
-                      .plt (the plotter's HP-GL, the paper of TONARK.DEF);
-                      without -o SVG goes to standard output
+  plot FILE.TNK...    draw a sheet of the data sets: by default in the
+                      publication look (any number of data sets, a legend of
+                      the memo's film and development time, else the file name)
+    --kind KIND       characteristic (default), gradient, residual or combined
+    -o OUT.pdf        the file and its form by its extension: .pdf (vector,
+                      the paper of TONARK.DEF or --paper), .png (--dpi N,
+                      default 150), .svg (vector, real text); without -o SVG
+                      goes to standard output
+    --x-range A:B     the log E axis (default: the data with a margin)
+    --y-range A:B     the other axis (default: the data with a margin)
+    --grid G          stops (default: every 0.3 log E and 0.1 density), tenths
+                      or none
+    --title TEXT      a title above the sheet
+    --above-fog       densities above each curve's base plus fog
+    --aspect A        equal (default: one log E unit as long as one density
+                      unit) or free (the sheet fills the page)
+    --legend-figure F gamma, average (gradient) or ci after each legend entry
+    --look L          publication (default); plotter: the plotter's drawing as
+                      .svg (stroke text) or .hpgl/.plt (HP-GL, always this
+                      look); screen: the screen's picture as .png. These two
+                      take up to five data sets, as the plot menu does
   develop FILE.TNK... the contrast over the development time of a series of
                       data sets (time and temperature from the memo)
     --contrast C      ci (default: the contrast index), gbar (G-bar), gamma
@@ -459,7 +538,9 @@ Batch commands (host file names):
     --target G        the same for one contrast
     --title TEXT      the chart's title
     --json            the table, the law and the times as JSON
-    -o CHART.svg      the chart of contrast over time (.svg or .png)
+    -o CHART.pdf      the chart of contrast over time (.pdf, .png or .svg, in
+                      the publication look; --look plotter for the plotter's
+                      .svg, --look screen for the screen's .png)
 
 Drives: A: the program's home, B: the host's root /, C: the folder tonark was
 started in (the current drive), D: onwards from --drive.

@@ -2,7 +2,7 @@
 //   tonark [COLOUR [STYLE]] [options]        the interactive program
 //   tonark fit FILE.TNK [-o OUT.TNK] [--json] [--uncertainty]
 //   tonark report FILE.TNK [--json] [--uncertainty]
-//   tonark plot FILE.TNK... --kind KIND [-o OUT.svg|OUT.png]
+//   tonark plot FILE.TNK... [--kind KIND] [-o OUT.pdf|OUT.png|OUT.svg|OUT.hpgl]
 //   tonark develop FILE.TNK... [--contrast ci|gbar|gamma|average]
 //                  [--targets [NAME=]G,...] [--title TEXT] [--json]
 //                  [-o CHART.svg|CHART.png]
@@ -48,6 +48,17 @@ struct BatchRequest {
   std::string targets;     // develop: several, "0.5,0.58" or "N-1=0.50,N=0.58" ("" = none)
   std::string title;       // develop: the chart's title ("" = the default)
   std::string mergeOffset; // import: the log-exposure shift of a second exposure ("" = none)
+  // plot and develop: the publication pictures' options, as typed ("" = not
+  // given); checked by the command.
+  std::string look;          // --look publication|plotter|screen
+  std::string xRange;        // --x-range A:B (plot)
+  std::string yRange;        // --y-range A:B (plot)
+  std::string grid;          // --grid stops|tenths|none (plot)
+  std::string aspect;        // --aspect equal|free (plot)
+  std::string legendFigure;  // --legend-figure gamma|average|ci (plot)
+  std::string dpi;           // --dpi N (.png)
+  std::string paper;         // --paper a4|a3|b5|b4|b3
+  bool aboveFog = false;     // --above-fog (plot)
 };
 
 struct ProgramOptions {
@@ -64,6 +75,7 @@ struct ProgramOptions {
   std::vector<ComMapping> comPorts;
   std::string printer;    // --printer: device, "|command" or folder; "" = default
   int printerTimeout_s = 30;  // --printer-timeout
+  bool printerPdf = false;    // --printer-form pdf: reports and hard copies as PDF
   std::string helpLanguage;   // --help-language: "ja", "en", or "" (from the locale)
   // The argument text as the old system passed it: one blank and the
   // remaining arguments joined by blanks ("" when there are none).

@@ -46,6 +46,8 @@ class PlotCommand : public testing::ProgramFolder {
     arguments.insert(arguments.end(), files.begin(), files.end());
     arguments.insert(arguments.end(), {"--kind", kind});
     if (!output.empty()) arguments.insert(arguments.end(), {"-o", output});
+    // The plotter's look (SVG, HP-GL) and the screen's (PNG).
+    arguments.insert(arguments.end(), {"--look", output.ends_with(".png") ? "screen" : "plotter"});
     return Tonark(arguments);
   }
 };
@@ -201,7 +203,7 @@ TEST_F(PlotCommand, RefusesWhatItCannotDrawOrWrite) {
     const char* says;
   };
   const Refusal refusals[] = {
-      {{"LOWCONT.TNK"}, "sheet.pdf", "sheet.pdf: the form comes from the name: -o NAME.svg"},
+      {{"LOWCONT.TNK"}, "sheet.txt", "sheet.txt: the form comes from the name: -o NAME.pdf"},
       {{"LOWCONT.TNK", "JUNK.TNK"}, "sheet.svg", "JUNK.TNK: "},
       {{"LOWCONT.TNK"}, "no/such/folder/sheet.png", "cannot be written; nothing was saved"},
   };

@@ -95,6 +95,12 @@ TEST_F(PlotGolden, PlotCommandEveryKindInEveryForm) {
       std::vector<std::string> arguments{"plot"};
       arguments.insert(arguments.end(), std::begin(kSamples), std::end(kSamples));
       arguments.insert(arguments.end(), {"--kind", kind, "-o", out});
+      // The plotter's look (SVG, HP-GL) and the screen's (PNG), not the
+      // publication look that .svg and .png get by default.
+      if (std::string(form) != "hpgl") {
+        arguments.insert(arguments.end(),
+                         {"--look", std::string(form) == "svg" ? "plotter" : "screen"});
+      }
       const testing::ProgramRun run = Tonark(arguments);
       ASSERT_EQ(run.status, 0) << out << run.err;
       Expect(out, File(out));
@@ -109,7 +115,8 @@ TEST_F(PlotGolden, DevelopChartInBothForms) {
   for (const char* out : {"develop-chart.svg", "develop-chart.png"}) {
     const testing::ProgramRun run =
         Tonark({"develop", "4MIN.TNK", "5_5MIN.TNK", "7_5MIN.TNK", "11MIN.TNK", "17MIN.TNK",
-                "22MIN.TNK", "--target", "0.7", "-o", out});
+                "22MIN.TNK", "--target", "0.7", "-o", out, "--look",
+                std::string(out).ends_with(".svg") ? "plotter" : "screen"});
     ASSERT_EQ(run.status, 0) << out << run.err;
     Expect(out, File(out));
   }

@@ -347,7 +347,7 @@ TEST_F(PlotterProgram, PlotCommandWritesTheSheetAsHpgl) {
     const char* says;
   };
   const Refusal refusals[] = {
-      {{"plot", "LOWCONT.TNK", "--kind", "characteristic", "-o", "sheet.pdf"}, "NAME.hpgl"},
+      {{"plot", "LOWCONT.TNK", "--kind", "characteristic", "-o", "sheet.doc"}, "NAME.hpgl"},
       {{"plot", "LOWCONT.TNK", "--kind", "wedge", "-o", "x.hpgl"}, "unknown --kind"},
       {{"plot", "LOWCONT.TNK", "LOWCONT.TNK", "LOWCONT.TNK", "LOWCONT.TNK", "LOWCONT.TNK",
         "MEDICAL.TNK", "--kind", "gradient", "-o", "x.hpgl"},

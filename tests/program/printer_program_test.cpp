@@ -79,7 +79,7 @@ TEST_F(PrinterProgram, ReportOnTheScreenPagesByEight) {
 TEST_F(PrinterProgram, ReportAndHardCopyGoToTheSpoolFolder) {
   ASSERT_EQ(Run(std::string(kLoad) + "7{DOWN}{RET}{COPY}").status, 0);
   std::vector<fs::path> files = Spooled();
-  ASSERT_EQ(files.size(), 4u);  // each job with its readable twin
+  ASSERT_EQ(files.size(), 5u);  // each job with its readable twins
   auto report = std::find_if(files.begin(), files.end(), [](const fs::path& f) {
     return f.filename().string().ends_with("-report.prn");
   });
@@ -108,6 +108,32 @@ TEST_F(PrinterProgram, ReportAndHardCopyGoToTheSpoolFolder) {
   ASSERT_EQ(ReadPng(fs::path(*copy).replace_extension("png").string(), picture), PngStatus::kOk);
   EXPECT_EQ(picture.width, 640);
   EXPECT_EQ(picture.height, 400);
+  // And the report as a PDF page.
+  const std::string pdf = testing::SlurpFile(fs::path(*report).replace_extension("pdf"));
+  EXPECT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 20);
+}
+
+// --printer-form pdf: the report and the hard copy reach the target as PDF
+// pages, so that a print command such as lp prints them on any printer.
+TEST_F(PrinterProgram, PdfFormSendsPdfPages) {
+  ASSERT_EQ(Run(std::string(kLoad) + "7{DOWN}{RET}",
+                {"--printer", "|tee printed.pdf", "--printer-form", "pdf"})
+                .status,
+            0);
+  const std::string report = testing::SlurpFile(folder_ / "printed.pdf");
+  ASSERT_TRUE(report.starts_with("%PDF-")) << report.substr(0, 20);
+  const testing::ProgramRun text = testing::RunShell(
+      "pdftotext " + testing::ShellQuote((folder_ / "printed.pdf").string()) + " -", folder_);
+  EXPECT_THAT(text.out, HasSubstr("WEDGE21.TNK"));
+  EXPECT_THAT(text.out, HasSubstr("ファイル名"));
+
+  ASSERT_EQ(Run("{COPY}", {"--printer", "|tee copy.pdf", "--printer-form", "pdf"}).status, 0);
+  const testing::ProgramRun info = testing::RunShell(
+      "pdfinfo " + testing::ShellQuote((folder_ / "copy.pdf").string()), folder_);
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_THAT(info.out, HasSubstr("Pages:"));
+
+  EXPECT_EQ(Run("", {"--printer-form", "postscript"}).status, 2);
 }
 
 TEST_F(PrinterProgram, CommandAndDeviceTargets) {

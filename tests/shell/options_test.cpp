@@ -94,6 +94,16 @@ TEST(OptionsTest, BatchForms) {
   ASSERT_TRUE(merge.ok) << merge.error;
   EXPECT_EQ(merge.options.batch.mergeOffset, "0.40");
   EXPECT_TRUE(Parse({"report", "a.tnk", "--uncertainty"}).options.batch.uncertainty);
+  // The publication pictures: plot without --kind, the report as a PDF.
+  const ParsedOptions sheet = Parse({"plot", "a.tnk", "b.tnk", "--x-range", "0:1.5", "--above-fog",
+                                     "--grid=tenths", "--look", "plotter", "-o", "s.pdf"});
+  ASSERT_TRUE(sheet.ok) << sheet.error;
+  EXPECT_EQ(sheet.options.batch.xRange, "0:1.5");
+  EXPECT_EQ(sheet.options.batch.grid, "tenths");
+  EXPECT_EQ(sheet.options.batch.look, "plotter");
+  EXPECT_TRUE(sheet.options.batch.aboveFog);
+  EXPECT_EQ(sheet.options.batch.plotKind, "");
+  EXPECT_TRUE(Parse({"report", "a.tnk", "-o", "R.PDF", "--paper", "a3"}).ok);
 }
 
 TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
@@ -120,11 +130,15 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"fit"}, "needs a data file"},
       {{"import", "a.csv", "b.csv"}, "takes one table; unexpected b.csv"},
       {{"fit", "a.tnk", "-o"}, "-o needs a file name"},
-      {{"report", "a.tnk", "-o", "b.tnk"}, "-o belongs to tonark fit"},
+      {{"report", "a.tnk", "-o", "b.tnk"}, "tonark report writes a PDF only: -o REPORT.pdf"},
       {{"--json", "3"}, "--json belongs to"},
       {{"import"}, "needs a table: tonark import FILE.csv"},
       {{"import", "t.csv", "--json"}, "--json belongs to tonark fit, tonark report and tonark develop"},
-      {{"plot", "a.tnk"}, "tonark plot needs --kind"},
+      {{"fit", "a.tnk", "--x-range", "0:1"}, "--x-range belongs to tonark plot"},
+      {{"develop", "a.tnk", "b.tnk", "--grid", "none"}, "--grid belongs to tonark plot"},
+      {{"develop", "a.tnk", "b.tnk", "--above-fog"}, "--above-fog belongs to tonark plot"},
+      {{"fit", "a.tnk", "--dpi", "300"}, "--dpi belongs to tonark plot and tonark develop"},
+      {{"plot", "a.tnk", "--look"}, "--look needs a value"},
       {{"plot", "--kind", "gradient"}, "needs a data file: tonark plot FILE.TNK..."},
       {{"report", "a.tnk", "--kind", "gradient"}, "--kind belongs to tonark plot"},
       {{"plot", "a.tnk", "--kind", "gradient", "--uncertainty"}, "--uncertainty belongs to tonark fit and tonark report"},
@@ -136,7 +150,7 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"export", "a.tnk"}, "tonark export needs --csv"},
       {{"import", "t.csv", "--csv"}, "--csv belongs to tonark export"},
       {{"fit", "a.tnk", "--targets", "0.5"}, "--targets belongs to tonark develop"},
-      {{"import", "t.csv", "--title", "x"}, "--title belongs to tonark develop"},
+      {{"import", "t.csv", "--title", "x"}, "--title belongs to tonark plot and tonark develop"},
       {{"develop", "a.tnk", "b.tnk", "--merge-offset", "0.4"},
        "--merge-offset belongs to tonark import"},
   };
@@ -152,7 +166,9 @@ TEST(OptionsTest, HelpNamesEveryOptionAndTheKeys) {
   for (const char* word : {"--headless", "--keys", "--dump", "--png", "--trace", "--scale", "--home",
                            "--drive", "--com", "--printer", "--help", "--version", "fit",
                            "report", "--json", "import", "export", "--force", "--csv", "--uncertainty", "plot", "--kind", "develop", "--contrast",
-                           "--target", "--targets", "--title", "--merge-offset", "ROLL UP", "ROLL DOWN", "HELP", "COPY", "STOP",
+                           "--target", "--targets", "--title", "--merge-offset", "--look", "--x-range",
+                           "--y-range", "--grid", "--aspect", "--legend-figure", "--above-fog",
+                           "--dpi", "--paper", "ROLL UP", "ROLL DOWN", "HELP", "COPY", "STOP",
                            "CLR", "TONARK.DEF", "TONARK.HLP"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }

@@ -64,9 +64,17 @@ void SetPrinterModel(int model) {
 void RunHardCopy() {
   const int model = HardCopyStore().printerModel;
   BeginPrintJob(PrintJobKind::kHardCopy);
-  if (std::string picture = ScreenPicture(); !picture.empty()) {
+  std::string picture = ScreenPicture();
+  if (Printer().pdfForm && Printer().pictureToPdf && !picture.empty()) {
+    // The screen as a PDF page, for any printer the target drives.
+    SendPrinterBytes(Printer().pictureToPdf(picture));
     SetJobTwin("png", std::move(picture));
+    FlushKeys();
+    Beep(kCopyBeep_ms);
+    AnnouncePrintJob(EndPrintJob());
+    return;
   }
+  if (!picture.empty()) SetJobTwin("png", std::move(picture));
   if (model == kPrinterModelPcpr || model == kPrinterModelEscp) PrintPicture(model);
   FlushKeys();
   Beep(kCopyBeep_ms);

@@ -77,8 +77,7 @@ void BeginPrintJob(PrintJobKind kind) {
   EndPrintJob();
   PrinterState& p = Printer();
   p.jobOpen = true;
-  p.twinExtension.clear();
-  p.twinBytes.clear();
+  p.twins.clear();
   p.deviceOpen = p.device && p.device->Open(kind);
   p.jobFailed = !p.deviceOpen;
 }
@@ -88,11 +87,10 @@ bool EndPrintJob() {
   if (!p.jobOpen) return true;
   bool ok = !p.jobFailed;
   if (p.deviceOpen && !p.device->Close()) ok = false;
-  if (ok && p.deviceOpen && !p.twinExtension.empty()) {
-    p.device->WriteTwin(p.twinExtension, p.twinBytes);
+  if (ok && p.deviceOpen) {
+    for (const auto& [extension, bytes] : p.twins) p.device->WriteTwin(extension, bytes);
   }
-  p.twinExtension.clear();
-  p.twinBytes.clear();
+  p.twins.clear();
   p.lastPlace = p.device ? p.device->Place() : "";
   p.lastFailure = ok ? PrintFailure::kNone
                      : (p.device && p.device->Failure() != PrintFailure::kNone
@@ -105,8 +103,13 @@ bool EndPrintJob() {
 void SetJobTwin(std::string_view extension, std::string bytes) {
   PrinterState& p = Printer();
   if (!p.jobOpen) return;
-  p.twinExtension = std::string(extension);
-  p.twinBytes = std::move(bytes);
+  for (auto& twin : p.twins) {
+    if (twin.first == extension) {
+      twin.second = std::move(bytes);
+      return;
+    }
+  }
+  p.twins.emplace_back(std::string(extension), std::move(bytes));
 }
 
 std::string PrintJobMessage(bool ok) {

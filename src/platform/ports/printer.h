@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/ports/printer_device.h"
 
@@ -27,9 +29,13 @@ struct PrinterState {
   // The last job ended: where it went and, when it failed, why.
   std::string lastPlace;
   PrintFailure lastFailure = PrintFailure::kNone;
-  // The readable twin of the job in progress (SetJobTwin); "" for none.
-  std::string twinExtension;
-  std::string twinBytes;
+  // The readable twins of the job in progress (SetJobTwin): extension and
+  // bytes.
+  std::vector<std::pair<std::string, std::string>> twins;
+  // --printer-form pdf: report jobs and hard copies go to the target as PDF
+  // (pictureToPdf makes the hard copy's page from the screen's PNG).
+  bool pdfForm = false;
+  std::function<std::string(const std::string& png)> pictureToPdf;
   // Reads the ports that are not the printer's, in tests; unset, they are
   // the serial status ports (serial.h).
   std::function<int(int port)> otherPorts;
@@ -68,9 +74,11 @@ bool EndPrintJob();
 
 // Gives the job in progress a readable twin: when the job goes to a spool
 // folder and is kept, a file of the same name with `extension` ("txt",
-// "png", "svg") and these bytes is put beside it, so that a job in a
-// printer's own language can still be read. The raw job is not changed.
-// Without an open job, or on any other target, the twin is dropped.
+// "png", "svg", "pdf") and these bytes is put beside it, so that a job in a
+// printer's own language can still be read. A job may have several twins
+// (one for each extension; a second of the same extension replaces the
+// first). The raw job is not changed. Without an open job, or on any other
+// target, the twins are dropped.
 void SetJobTwin(std::string_view extension, std::string bytes);
 
 // Says on the message row how the job that just ended went: where it went
