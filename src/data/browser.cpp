@@ -133,7 +133,7 @@ int BrowseFiles(DataDirectory& dataDirectory, std::string_view extension, DataPa
     s.firstVisibleEntry = 1;
     s.cursorPosition = 1;
   }
-  DrawMenuPanel(kTitleRow, kLastListRow, -1);
+  DrawMenuPanel(kTitleRow, kLastListRow, PanelStyle::kTitled);
 
   enum class Step { kList, kShow, kChoose };
   Step step = Step::kList;

@@ -97,7 +97,7 @@ void NewDataEntry(std::string_view helpPath, PointColumn exposures, PointColumn 
                   int& pointCount, ModelParameters& parameters, double& fogDensity, Memo& memo,
                   int& modified, FileName& fileName) {
   PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
-  DrawMenuPanel(kModeMenuFirstRow, kModeMenuLastRow, 1);
+  DrawMenuPanel(kModeMenuFirstRow, kModeMenuLastRow, PanelStyle::kFramed);
   int& selection = DataEntry().exposureModeSelection;
   do {
     selection = SelectMenuItem(kModeMenuFirstRow, kModeMenuLastRow, -3, ModeMenuItems(), selection);
@@ -115,7 +115,7 @@ void NewDataEntry(std::string_view helpPath, PointColumn exposures, PointColumn 
       EditMeasurements(helpPath, exposures, densities, pointCount, parameters, modified);
     }
   }
-  DrawMenuPanel(kModeMenuFirstRow, kModeMenuLastRow, 0);
+  DrawMenuPanel(kModeMenuFirstRow, kModeMenuLastRow, PanelStyle::kClear);
   ClearArea(kMessageArea);
 }
 

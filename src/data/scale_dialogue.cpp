@@ -30,7 +30,7 @@ void ResetScaleDialogueState() { ScaleDialogue() = ScaleDialogueState{}; }
 
 void ScaleExposures(std::span<double, kMaxPairs> exposures, ModelParameters& parameters,
                     int& modified) {
-  DrawMenuPanel(kPanelRow, kPanelRow, 1);
+  DrawMenuPanel(kPanelRow, kPanelRow, PanelStyle::kFramed);
   PutText(kPanelRow, kPanelFirstColumn, TONARK_SJIS(" 倍数値  [      ]"), kWhite, 0);
   SetAttributeArea(kPanelRow, kPanelRow, 63, 70, 0, 1, 0, 0, kWhite);
 

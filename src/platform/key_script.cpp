@@ -204,6 +204,8 @@ KeyScriptParse ParseKeyScript(std::string_view utf8) {
 }
 
 KeyScriptPlayer::Poll KeyScriptPlayer::Next(InputNeed need, std::vector<KeyEvent>& events) {
+  if (need == InputNeed::kSample && ++samples_ >= kSamplesBeforeStep) need = InputNeed::kIdle;
+  if (need == InputNeed::kIdle) samples_ = 0;
   Poll poll;
   if (heldCode_ != 0) {
     if (held_ > 0) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,12 @@ class KeyScriptPlayer {
     bool ended = false;  // nothing held and no step left
   };
   // One poll of the keyboard (see InputNeed): appends the events to `events`.
+  // After kSamplesBeforeStep samples in a row without the program ever
+  // waiting for a key, a sample takes the next step as if the program
+  // waited: a program that polls for a key without ever blocking still gets
+  // its keys, and still ends when the script is used up.
   Poll Next(InputNeed need, std::vector<KeyEvent>& events);
+  static constexpr std::int64_t kSamplesBeforeStep = 1000000;
 
   bool UsedUp() const { return next_ >= steps_.size() && heldCode_ == 0; }
 
@@ -74,6 +80,7 @@ class KeyScriptPlayer {
   int heldCode_ = 0;
   int heldShift_ = 0;
   int held_ = 0;  // polls the held key has left
+  std::int64_t samples_ = 0;  // samples since the program last waited
 };
 
 }  // namespace tonark

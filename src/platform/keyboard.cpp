@@ -3,6 +3,8 @@
 #include "platform/keyboard.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "format/text.h"
 #include "platform/machine.h"
@@ -215,6 +217,32 @@ void FlushKeys() {
 }
 
 namespace machine {
+
+namespace {
+// While the program only glances at the keyboard, the picture is shown at
+// most this often.
+constexpr std::int64_t kSamplePresent_ms = 40;
+}  // namespace
+
+// Input is pumped here, beside the keyboard state it fills; the machine
+// only shows the picture (PresentIfChanged).
+void Pump(InputNeed need) {
+  MachineState& m = Machine();
+  if (m.backend == nullptr) {
+    if (need == InputNeed::kIdle) throw InputEnded();
+    return;
+  }
+  // While the program works and only glances at the keyboard (a progress
+  // count during a fit), the picture is refreshed now and then; when it
+  // waits for the user, always.
+  if (need == InputNeed::kIdle || m.backend->Now_ms() - m.presentedAt_ms >= kSamplePresent_ms) {
+    PresentIfChanged();
+  }
+  std::vector<KeyEvent> events;
+  InputStatus status = m.backend->CollectInput(need, events);
+  for (const KeyEvent& event : events) ApplyEvent(event);
+  if (status == InputStatus::kEnded) throw InputEnded();
+}
 
 void ApplyEvent(const KeyEvent& event) {
   MachineState& m = Machine();

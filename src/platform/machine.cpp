@@ -1,7 +1,6 @@
 #include "platform/machine.h"
 
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "platform/machine_internal.h"
 
 namespace tonark {
@@ -75,8 +74,6 @@ void SetBackend(Backend* backend) {
 
 namespace machine {
 
-constexpr std::int64_t kSamplePresent_ms = 40;
-
 void PresentIfChanged() {
   MachineState& m = Machine();
   if (m.backend == nullptr || m.presentedGeneration == m.frameGeneration) return;
@@ -84,24 +81,5 @@ void PresentIfChanged() {
   m.presentedAt_ms = m.backend->Now_ms();
   m.backend->Present(m);
 }
-
-void Pump(InputNeed need) {
-  MachineState& m = Machine();
-  if (m.backend == nullptr) {
-    if (need == InputNeed::kIdle) throw InputEnded();
-    return;
-  }
-  // While the program works and only glances at the keyboard (a progress
-  // count during a fit), the picture is refreshed now and then; when it
-  // waits for the user, always.
-  if (need == InputNeed::kIdle || m.backend->Now_ms() - m.presentedAt_ms >= kSamplePresent_ms) {
-    PresentIfChanged();
-  }
-  std::vector<KeyEvent> events;
-  InputStatus status = m.backend->CollectInput(need, events);
-  for (const KeyEvent& event : events) ApplyEvent(event);
-  if (status == InputStatus::kEnded) throw InputEnded();
-}
-
 }  // namespace machine
 }  // namespace tonark

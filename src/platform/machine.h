@@ -1,7 +1,7 @@
 // The virtual machine the program runs on: the text plane, the two graphics
 // pages and the palette, the keyboard and mouse, the buzzer and the hooks to
 // devices that come later. Every screen and keyboard operation reads and
-// changes this one state; a back end (backend/backend.h) shows it and feeds
+// changes this one state; a back end (platform/backend.h) shows it and feeds
 // it input. Nothing here needs a display.
 #pragma once
 

@@ -18,7 +18,8 @@ inline void MarkChanged() { ++Machine().frameGeneration; }
 // Hands the picture to the back end if it changed since it was last shown.
 void PresentIfChanged();
 
-// Takes the input the back end has, into the keyboard and mouse state.
+// Takes the input the back end has, into the keyboard and mouse state
+// (keyboard.cpp, beside the keyboard state; the machine does not call it).
 // kIdle shows the picture first. Throws InputEnded when no input will come
 // again (also when no back end is attached and the program waits for a key).
 void Pump(InputNeed need);

@@ -107,7 +107,7 @@ int KeptOnlyIfDrawn(const AxesState& axes, int answer, int kind) {
 // then an empty sheet with the default frame.
 int AskForNewAxes(AxesState& axes, int kind, const PlotFrame& defaultFrame) {
   const int asked = axes.Drawn(kind) == 1 ? kAnswerYes : kAnswerNone;
-  DrawMenuPanel(10, 16, 0);
+  DrawMenuPanel(10, 16, PanelStyle::kClear);
   const int answer = KeptOnlyIfDrawn(axes, EditAxisRanges(axes.Range(kind), asked), kind);
   if (Cancelled(answer)) return answer;
   ClearPlot();
@@ -119,8 +119,8 @@ int AskForNewAxes(AxesState& axes, int kind, const PlotFrame& defaultFrame) {
 // empty sheet with the default frame.
 int AskForResidualAxes(AxesState& axes) {
   if (axes.Drawn(kResidualPlot) == 1) {
-    DrawMenuPanel(10, 16, 0);
-    DrawMenuPanel(16, 16, 7);
+    DrawMenuPanel(10, 16, PanelStyle::kClear);
+    DrawMenuPanel(16, 16, PanelStyle::kFramed);
     PutText(16, kPanelFirstColumn, TONARK_SJIS(" 新規作成"), kWhite, 0);
     const int yesNo = AskYesNo(16, 72, kAnswerYes);
     if (yesNo == kKeyEsc) return kKeyEsc;

@@ -87,7 +87,7 @@ class RangeDialogue {
       : values_{range.xLeft, range.xRight, range.yBottom, range.yTop} {}
 
   void ShowPanel() {
-    DrawMenuPanel(kHeadingRow, kEndRow, -1);
+    DrawMenuPanel(kHeadingRow, kEndRow, PanelStyle::kTitled);
     const char* labels[] = {"X軸左端", "X軸右端", "Y軸下端", "Y軸上端"};
     for (int k = 0; k < 4; ++k) {
       PutText(kFirstFieldRow + k, kP, ToSjis(labels[k]), kWhite, 0);
@@ -163,7 +163,7 @@ int EditAxisRanges(AxisRange& range, int answer, RangeCheck usable) {
     // Refused: the dialogue starts again, now with the question.
     RangeDialogue::Refuse();
   }
-  DrawMenuPanel(kHeadingRow, kEndRow, 0);
+  DrawMenuPanel(kHeadingRow, kEndRow, PanelStyle::kClear);
   return answer;
 }
 

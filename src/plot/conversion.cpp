@@ -138,7 +138,7 @@ void UpdateConversion(const ModelParameters& parameters, ConversionPoint& c) {
 }
 
 void DrawConversionPanel() {
-  DrawMenuPanel(14, 17, 1);
+  DrawMenuPanel(14, 17, PanelStyle::kFramed);
   // A line under row 16 parts the gradient, which is only shown, from the
   // three values that can be typed.
   const DeviceRect& side = Plot().sideArea;

@@ -55,7 +55,7 @@ int SelectInWhite(int firstRow, int lastRow, int count, const std::array<std::st
 }  // namespace
 
 int SelectCurvePen(int pen) {
-  DrawMenuPanel(10, 17, -1);
+  DrawMenuPanel(10, 17, PanelStyle::kTitled);
   PutText(10, kPanelFirstColumn, TONARK_SJIS("   ペン選択"), kWhite, 0);
   std::array<std::string, 7> items;
   for (int n = 1; n <= kPens; ++n) {
@@ -70,13 +70,13 @@ int SelectCurvePen(int pen) {
   });
   const int chosen = SelectInWhite(11, 17, -kPens, items, pen);
   if (chosen != kKeyEsc) SelectPen(chosen);
-  DrawMenuPanel(10, 17, 0);
+  DrawMenuPanel(10, 17, PanelStyle::kClear);
   RestorePlotClip();
   return chosen;
 }
 
 int SelectCurveLineType(int lineType) {
-  DrawMenuPanel(12, 17, -1);
+  DrawMenuPanel(12, 17, PanelStyle::kTitled);
   PutText(12, kPanelFirstColumn, TONARK_SJIS(" 線種選択"), kWhite, 0);
   const char* names[] = {" 実   線 ", " 点   線 ", " 破   線 ", " 1点鎖線 ", " 2点鎖線 "};
   std::array<std::string, 7> items;
@@ -95,7 +95,7 @@ int SelectCurveLineType(int lineType) {
   const int chosen = SelectInWhite(13, 17, -kLineTypes, items, lineType);
   if (chosen != kKeyEsc) SelectLineType(chosen);
   SelectPen(pen);
-  DrawMenuPanel(12, 17, 0);
+  DrawMenuPanel(12, 17, PanelStyle::kClear);
   RestorePlotClip();
   return chosen;
 }

@@ -32,7 +32,7 @@ int Count(const CurveData& data) {
 }  // namespace
 
 bool ChoosePenAndLineType(int& pen, int& lineType) {
-  DrawMenuPanel(10, 16, 0);
+  DrawMenuPanel(10, 16, PanelStyle::kClear);
   for (;;) {
     pen = SelectCurvePen(pen);
     if (pen == kKeyEsc) return false;

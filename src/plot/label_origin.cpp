@@ -90,7 +90,7 @@ int MovedOrigin(int origin, int key) {
 int ChooseReferencePosition(int origin) {
   if (origin < 1 || origin > 9) origin = 1;  // drawn as 1 by the text, too
   const GraphicsPoint point = GetCurrentPoint();
-  DrawMenuPanel(kRow, 17, 1);
+  DrawMenuPanel(kRow, 17, PanelStyle::kFramed);
   const DeviceRect& side = Plot().sideArea;
   SetViewPort(side.x1, side.x2, side.y1, side.y2);
   PutText(kRow, kPanelFirstColumn, TONARK_SJIS(" 文字基準位置    "), kWhite, 0);
@@ -102,7 +102,7 @@ int ChooseReferencePosition(int origin) {
     const KeyRead read = ReadKey();
     if (read.kind != kKindSpecial) continue;
     if (read.code == kKeyRet || read.code == kKeyEsc) {
-      DrawMenuPanel(kRow, 17, 0);
+      DrawMenuPanel(kRow, 17, PanelStyle::kClear);
       chosen = read.code == kKeyRet ? origin : kKeyEsc;
       break;
     }

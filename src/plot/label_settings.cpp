@@ -92,18 +92,18 @@ int EditCharacterNumber(int item) {
 
 // A pen for arrows or texts, from the pen choice of the curves.
 void ChoosePen(int& pen) {
-  DrawMenuPanel(kHeadingRow, kLastRow, 0);
+  DrawMenuPanel(kHeadingRow, kLastRow, PanelStyle::kClear);
   SelectPen(pen);
   const int choice = SelectCurvePen(pen);
   if (choice != kKeyEsc) pen = choice;
-  DrawMenuPanel(kHeadingRow, kLastRow, 0);
+  DrawMenuPanel(kHeadingRow, kLastRow, PanelStyle::kClear);
 }
 
 }  // namespace
 
 void ShowLabelSettings(const LabelDialogueSettings& settings) {
   const PlotState& s = Plot();
-  DrawMenuPanel(kHeadingRow, kLastRow, -1);
+  DrawMenuPanel(kHeadingRow, kLastRow, PanelStyle::kTitled);
   PutText(kHeadingRow, kP, TONARK_SJIS(" ラベル用設定値  "), kWhite, 0);
   static const std::array<std::string, kItems> labels = {
       ToSjis(" 矢印有無 "), ToSjis(" 矢印ﾍﾟﾝ  "), ToSjis(" 文字ﾍﾟﾝ  "), ToSjis(" 文字ｻｲｽﾞ "),
@@ -193,11 +193,11 @@ void EditLabelSettings(LabelDialogueSettings& settings) {
         ChoosePen(settings.textPen);
         break;
       case kOriginItem: {
-        DrawMenuPanel(kHeadingRow, kLastRow, 0);
+        DrawMenuPanel(kHeadingRow, kLastRow, PanelStyle::kClear);
         SelectPen(settings.textPen);
         const int choice = ChooseReferencePosition(Plot().charOrigin);
         if (choice != kKeyEsc) SetCharOrigin(choice);
-        DrawMenuPanel(kHeadingRow, kLastRow, 0);
+        DrawMenuPanel(kHeadingRow, kLastRow, PanelStyle::kClear);
         break;
       }
       default:

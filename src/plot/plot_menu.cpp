@@ -173,7 +173,7 @@ void PlotCurves(std::string_view helpPath, const DataSet& dataSet, SettingsRecor
     settings.characterSize = savedCharacterSize;
     ClearMenuArea();
     PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
-    DrawMenuPanel(kMenuFirstRow, kMenuLastRow, 1);
+    DrawMenuPanel(kMenuFirstRow, kMenuLastRow, PanelStyle::kFramed);
     bool again = true;
     while (again) {
       PutText(kMessageRow, 74, "[HELP]", kGreen, 0);
@@ -187,7 +187,7 @@ void PlotCurves(std::string_view helpPath, const DataSet& dataSet, SettingsRecor
       } else if (selection == kPlotterItem) {
         OutputSheet(settings);
       } else if (selection == kKeyEsc) {
-        DrawMenuPanel(kMenuFirstRow, kMenuLastRow, 0);
+        DrawMenuPanel(kMenuFirstRow, kMenuLastRow, PanelStyle::kClear);
         settings.characterSize = savedCharacterSize;
         return;
       } else if (selection == kKeyHelp) {

@@ -42,10 +42,10 @@ const std::array<std::string, kDestinations>& DestinationItems() {
 
 // The serial dialogue until the plotter answers (true) or ESC (false).
 bool ChooseSerialPlotter(int& channel, int& speed, int& dataBits, int& stopBits, int& parity) {
-  DrawMenuPanel(kTitleRow, kLastItemRow, 0);
+  DrawMenuPanel(kTitleRow, kLastItemRow, PanelStyle::kClear);
   for (;;) {
     if (SerialSettingsDialog(channel, speed, dataBits, stopBits, parity) != kKeyRet) {
-      DrawMenuPanel(kSerialPanelFirstRow, kLastItemRow, 0);
+      DrawMenuPanel(kSerialPanelFirstRow, kLastItemRow, PanelStyle::kClear);
       return false;
     }
     if (CheckPlotterPort(channel, speed, dataBits, stopBits, parity) == 0) return true;
@@ -67,8 +67,8 @@ void PlotterOutputDialog(int& channel, int& speed, int& dataBits, int& stopBits,
   if (destination == 0) destination = device;
 
   for (bool chosen = false; !chosen;) {
-    DrawMenuPanel(kTitleRow, kLastItemRow, 0);
-    DrawMenuPanel(kTitleRow, kLastItemRow, -1);
+    DrawMenuPanel(kTitleRow, kLastItemRow, PanelStyle::kClear);
+    DrawMenuPanel(kTitleRow, kLastItemRow, PanelStyle::kTitled);
     PutText(kTitleRow, kPanelFirstColumn, TONARK_SJIS(" 出力先指定 "), kWhite, 0);
     destination = SelectMenuItem(kFirstItemRow, kLastItemRow, -kDestinations, DestinationItems(),
                                  destination);
@@ -85,12 +85,12 @@ void PlotterOutputDialog(int& channel, int& speed, int& dataBits, int& stopBits,
       // too, not only with the checked line settings.
       Plot().serial = SerialPlotterSettings{channel, speed, dataBits, stopBits, parity};
       SelectPlotDevice(kDestinationSerial);
-      DrawMenuPanel(kSerialPanelFirstRow, kLastItemRow, 0);
+      DrawMenuPanel(kSerialPanelFirstRow, kLastItemRow, PanelStyle::kClear);
     } else {
       destination = kKeyEsc;
     }
   }
-  DrawMenuPanel(kTitleRow, kLastItemRow, 0);
+  DrawMenuPanel(kTitleRow, kLastItemRow, PanelStyle::kClear);
   SetTextWindow(savedWindow.top, savedWindow.bottom, savedWindow.left, savedWindow.right);
 }
 

@@ -94,7 +94,7 @@ void ShowReport(const std::vector<std::string>& lines) {
 
 int ChooseOutputDevice() {
   int answer = kScreenChoice;
-  DrawMenuPanel(kPanelTitleRow, kPanelLastRow, -1);
+  DrawMenuPanel(kPanelTitleRow, kPanelLastRow, PanelStyle::kTitled);
   PutText(kPanelTitleRow, kPanelFirstColumn, TONARK_SJIS(" 出力先指定  "), kWhite, 0);
   for (;;) {
     answer = SelectMenuItem(kPanelFirstItemRow, kPanelLastRow, -2, DeviceItems(), answer);
@@ -109,7 +109,7 @@ int ChooseOutputDevice() {
     ShowPrinterNotReady();
   }
   ClearArea(kMessageArea);
-  DrawMenuPanel(kPanelTitleRow, kPanelLastRow, 0);
+  DrawMenuPanel(kPanelTitleRow, kPanelLastRow, PanelStyle::kClear);
   return answer;
 }
 

@@ -31,8 +31,8 @@ void SelectPaperSize(int& paperSize) {
   };
   int& choice = SettingsMenu().paperChoice;
   if (IsPaper(paperSize)) choice = paperSize;
-  DrawMenuPanel(kTitleRow, kLastRow, 0);
-  DrawMenuPanel(kTitleRow, kLastRow, -1);
+  DrawMenuPanel(kTitleRow, kLastRow, PanelStyle::kClear);
+  DrawMenuPanel(kTitleRow, kLastRow, PanelStyle::kTitled);
   PutText(kTitleRow, Layout().panelColumns[0], TONARK_SJIS(" 用紙ｻｲｽﾞ設定  "), kWhite, 0);
   int selected = choice;
   do {
@@ -45,7 +45,7 @@ void SelectPaperSize(int& paperSize) {
     SetPaperSize(choice);
     paperSize = choice;
   }
-  DrawMenuPanel(kTitleRow, kLastRow, 0);
+  DrawMenuPanel(kTitleRow, kLastRow, PanelStyle::kClear);
 }
 
 void EditPaperSize(int& paperSize) {
@@ -61,7 +61,7 @@ void EditLineTypeLabel(int& flag) {
   int& answer = SettingsMenu().lineTypeAnswer;
   if (flag == 1) answer = 'Y';
   if (flag == 0) answer = 'N';
-  DrawMenuPanel(kRow, kRow, 1);
+  DrawMenuPanel(kRow, kRow, PanelStyle::kFramed);
   PutText(kRow, kPanelFirstColumn, TONARK_SJIS(" 線種説明"), kWhite, 0);
   SetAttributeArea(kRow, kRow, kPanelFirstColumn, kPanelFirstColumn + 8, 0, 1, 0, 0, kWhite);
   answer = AskYesNo(kRow, 72, answer);
@@ -69,7 +69,7 @@ void EditLineTypeLabel(int& flag) {
   // case: "n" on NO means NO.
   if (answer == 'Y' || answer == 'y') flag = 1;
   if (answer == 'N' || answer == 'n') flag = 0;
-  DrawMenuPanel(kRow - 1, kRow, 0);
+  DrawMenuPanel(kRow - 1, kRow, PanelStyle::kClear);
 }
 
 void EditPrinterModel(int& model) {
@@ -77,7 +77,7 @@ void EditPrinterModel(int& model) {
   constexpr int kLastRow = 17;
   static const std::array<std::string, 2> items = {ToSjis(" NEC PC-PR系     "),
                                                    ToSjis(" ｴﾌﾟｿﾝ ESC/P系   ")};
-  DrawMenuPanel(kFirstRow, kLastRow, 1);
+  DrawMenuPanel(kFirstRow, kLastRow, PanelStyle::kFramed);
   int choice = model + 1;
   do {
     choice = SelectMenuItem(kFirstRow, kLastRow, -2, items, choice);
@@ -86,7 +86,7 @@ void EditPrinterModel(int& model) {
   if (choice == 2) model = kPrinterModelEscp;
   // The screen hard copy prints for the family in force from now on.
   SetPrinterModel(model);
-  DrawMenuPanel(kFirstRow, kLastRow, 0);
+  DrawMenuPanel(kFirstRow, kLastRow, PanelStyle::kClear);
 }
 
 }  // namespace tonark

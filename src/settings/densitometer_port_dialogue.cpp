@@ -40,7 +40,7 @@ void EditDensitometerPort(SerialPortSettings& port) {
     ClearArea(kMessageArea);
   }
   SetTextWindow(savedWindow.top, savedWindow.bottom, savedWindow.left, savedWindow.right);
-  DrawMenuPanel(kPanelFirstRow, kPanelLastRow, 0);
+  DrawMenuPanel(kPanelFirstRow, kPanelLastRow, PanelStyle::kClear);
   ClearArea(kMessageArea);
 }
 

@@ -34,7 +34,7 @@ void MarkLabel(int row, int lastColumn, bool editing) {
 bool MovesBetweenFields(int key) { return key == kKeyUp || key == kKeyDown; }
 
 void EndNumberDialogue(int firstRow, int lastRow) {
-  DrawMenuPanel(firstRow, lastRow, 0);
+  DrawMenuPanel(firstRow, lastRow, PanelStyle::kClear);
   ClearArea(kMessageArea);
 }
 
@@ -77,7 +77,7 @@ void EditAverageGradientDensities(double& density1, double& density2) {
   constexpr int kRow1 = 16;
   constexpr int kRow2 = 17;
   ShowCancelHint();
-  DrawMenuPanel(kRow1, kRow2, 1);
+  DrawMenuPanel(kRow1, kRow2, PanelStyle::kFramed);
   PutText(kRow1, kLabelColumn, TONARK_SJIS("濃度1[     ]+Dmin"), kWhite, 0);
   PutText(kRow2, kLabelColumn, TONARK_SJIS("濃度2[     ]+Dmin"), kWhite, 0);
   ShowNumber(kRow2, kDensityField, kDescriptor, density2, kWhite, 0);
@@ -97,7 +97,7 @@ void EditAverageGradientDensities(double& density1, double& density2) {
 void EditSensitivityDensity(double& density) {
   constexpr int kRow = 17;
   ShowCancelHint();
-  DrawMenuPanel(kRow, kRow, 1);
+  DrawMenuPanel(kRow, kRow, PanelStyle::kFramed);
   PutText(kRow, kLabelColumn, TONARK_SJIS("濃度 [     ]+Dmin"), kWhite, 0);
   MarkLabel(kRow, kDensityLabelLast, true);
   while (MovesBetweenFields(EditReferenceDensity(kRow, density))) {
@@ -108,7 +108,7 @@ void EditSensitivityDensity(double& density) {
 void EditCharacterSize(float& size) {
   constexpr int kRow = 17;
   ShowCancelHint();
-  DrawMenuPanel(kRow, kRow, 1);
+  DrawMenuPanel(kRow, kRow, PanelStyle::kFramed);
   PutText(kRow, kLabelColumn, TONARK_SJIS("文字ｻｲｽﾞ [     ]"), kWhite, 0);
   MarkLabel(kRow, kCharacterSizeLabelLast, true);
   for (;;) {

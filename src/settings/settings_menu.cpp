@@ -116,7 +116,7 @@ void EditSettings(std::string_view helpPath, std::string_view programDirectory,
   bool written = false;
   ClearMenuArea();
   for (;;) {
-    DrawMenuPanel(kMenuFirstRow, kMenuLastRow, 1);
+    DrawMenuPanel(kMenuFirstRow, kMenuLastRow, PanelStyle::kFramed);
     // Keys typed before the menu appeared were meant for another screen.
     FlushKeys();
     PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);

@@ -91,7 +91,7 @@ void AskOnWindowClose(const MainProgram& program) {
 int RunMainMenu(MainProgram& program) {
   for (;;) {
     ClearMenuArea();
-    DrawMenuPanel(kMenuFirstRow, kMenuLastRow, 1);
+    DrawMenuPanel(kMenuFirstRow, kMenuLastRow, PanelStyle::kFramed);
     bool workDone = false;
     while (!workDone) {
       PutText(kMessageRow, 74, "[HELP]", kGreen, 0);

@@ -27,7 +27,7 @@ struct ComMapping {
   bool noCts = false; // ready without clear-to-send
 };
 
-// The batch forms, handed to RunBatchCommand (report/batch_command.h) once
+// The batch forms, handed to RunBatchCommand (shell/batch_command.h) once
 // the drives are set up (A:\TONARK.DEF holds the reference densities).
 struct BatchRequest {
   enum class Kind { kNone, kFit, kReport, kImport, kExport, kPlot, kDevelop };

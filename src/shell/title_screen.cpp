@@ -12,31 +12,25 @@
 namespace tonark {
 namespace {
 
-constexpr int kGridColour = 1;
-constexpr int kGridLineStyle = 2;
 constexpr float kGridStep = 10.0f;
 constexpr int kBannerColumn = 12;
 constexpr std::size_t kBannerWidth = 40;
 
-// Lines every 10 normalised units in x and y over the plot frame, on the
-// screen only.
+// Lines every 10 normalised units in x and y over the plot frame, as the
+// device draws a grid (dotted blue on the screen); the pen stays where it is.
 void DrawTitleGrid() {
-  if (GetPlotDevice() != kPlotScreen) return;
+  PlotDevice& device = CurrentPlotDevice();
   const PlotRect& f = Plot().frame;
-  SetDrawColour(kGridColour);
-  SetLineStyle(kGridLineStyle);
-  auto line = [](float x1, float y1, float x2, float y2) {
-    DevicePoint a = ToDevice(x1, y1);
-    DevicePoint b = ToDevice(x2, y2);
-    MoveTo(a.x, a.y);
-    LineTo(b.x, b.y);
-  };
-  int rows = static_cast<int>((f.y2 - f.y1 + kGridStep) / kGridStep);
-  for (int k = 0; k < rows; ++k) line(f.x1, f.y1 + k * kGridStep, f.x2, f.y1 + k * kGridStep);
-  int columns = static_cast<int>((f.x2 - f.x1 + kGridStep) / kGridStep);
-  for (int k = 0; k < columns; ++k) line(f.x1 + k * kGridStep, f.y1, f.x1 + k * kGridStep, f.y2);
-  SetDrawColour(Plot().screenColour);
-  SetLineStyle(Plot().screenLineStyle);
+  device.Grid([&] {
+    auto line = [&](float x1, float y1, float x2, float y2) {
+      device.Go(ToDevice(x1, y1), false);
+      device.Go(ToDevice(x2, y2), true);
+    };
+    int rows = static_cast<int>((f.y2 - f.y1 + kGridStep) / kGridStep);
+    for (int k = 0; k < rows; ++k) line(f.x1, f.y1 + k * kGridStep, f.x2, f.y1 + k * kGridStep);
+    int columns = static_cast<int>((f.x2 - f.x1 + kGridStep) / kGridStep);
+    for (int k = 0; k < columns; ++k) line(f.x1 + k * kGridStep, f.y1, f.x1 + k * kGridStep, f.y2);
+  });
 }
 
 std::string Centred(const std::string& text, std::size_t width) {

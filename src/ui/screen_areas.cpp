@@ -55,7 +55,7 @@ void ClearMessageRow() {
 
 }  // namespace
 
-void DrawMenuPanel(int firstRow, int lastRow, int style) {
+void DrawMenuPanel(int firstRow, int lastRow, PanelStyle style) {
   KeptGraphics().Ready();
   TextWindow savedWindow = GetTextWindow();
   {
@@ -66,19 +66,19 @@ void DrawMenuPanel(int firstRow, int lastRow, int style) {
     OnBothPages([&] {
       SetDrawColour(kPanelFrameColour);
       SetLineStyle(kSolidLineStyle);
-      if (style == 0) {
+      if (style == PanelStyle::kClear) {
         ClearRect(side.x1, side.x2, bottom, top);
         return;
       }
       DrawBox(side.x1, side.x2, top, bottom);
-      if (style < 0) {
+      if (style == PanelStyle::kTitled) {
         // A title line under the first row.
         MoveTo(side.x1, top - 21);
         LineTo(side.x2, top - 21);
       }
     });
   }
-  if (style == 0) {
+  if (style == PanelStyle::kClear) {
     for (int row = firstRow; row <= lastRow; ++row) {
       PutText(row, kPanelFirstColumn, kPanelBlanks, kWhite, 0);
     }

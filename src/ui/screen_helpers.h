@@ -27,9 +27,10 @@ inline constexpr int kPanelFrameColour = 15;
 int SelectMenuItem(int firstRow, int lastRow, int count, std::span<const std::string> items,
                    int selection);
 
-// Frames panel rows firstRow..lastRow on both graphics pages. style 0 clears
-// the panel rows instead; a negative style adds a title separator.
-void DrawMenuPanel(int firstRow, int lastRow, int style);
+// Panel rows firstRow..lastRow on both graphics pages: cleared (the frame
+// and the text), framed, or framed with a title line under the first row.
+enum class PanelStyle { kClear, kFramed, kTitled };
+void DrawMenuPanel(int firstRow, int lastRow, PanelStyle style);
 // Clears the side panel on the text screen and both graphics pages.
 void ClearMenuArea();
 // The screen areas ClearArea clears.

@@ -83,7 +83,7 @@ void StepSerialValue(int item, int& channel, int& speed, int& dataBits, int& sto
 
 int SerialSettingsDialog(int& channel, int& speed, int& dataBits, int& stopBits, int& parity) {
   int key = kSerialDoneItem;
-  DrawMenuPanel(kFirstRow, kLastRow, 1);
+  DrawMenuPanel(kFirstRow, kLastRow, PanelStyle::kFramed);
   SetTextWindow(kFirstRow, kLastRow, kPanelFirstColumn, kPanelFirstColumn + kLabelBytes - 1);
   for (;;) {
     const auto items = SerialDialogueItems(channel, speed, dataBits, stopBits, parity);

@@ -51,7 +51,7 @@ TEST_F(ScreenAreas, StatusLineBlacksOutTheTitleBandBesideThePanelOnly) {
 }
 
 TEST_F(ScreenAreas, MenuPanelFrameOnBothPages) {
-  DrawMenuPanel(3, 13, -1);
+  DrawMenuPanel(3, 13, PanelStyle::kTitled);
   for (int page = 1; page <= 2; ++page) {
     EXPECT_EQ(Dot(page, 489, 361), 15) << page;  // top left corner
     EXPECT_EQ(Dot(page, 636, 138), 15) << page;  // bottom right corner
@@ -59,7 +59,7 @@ TEST_F(ScreenAreas, MenuPanelFrameOnBothPages) {
     EXPECT_EQ(Dot(page, 560, 200), 0) << page;
   }
   PutText(5, 63, "xx", 7, 0);
-  DrawMenuPanel(3, 13, 0);  // style 0 clears frame and text
+  DrawMenuPanel(3, 13, PanelStyle::kClear);  // style 0 clears frame and text
   EXPECT_EQ(Dot(1, 489, 361), 0);
   EXPECT_EQ(Dot(2, 560, 340), 0);
   EXPECT_EQ(Text(5, 63, 18), std::string(18, ' '));
@@ -71,7 +71,7 @@ TEST_F(ScreenAreas, MenuPanelFrameOnBothPages) {
 TEST_F(ScreenAreas, ClearMenuAreaLeavesThePlotAndTheStatusLine) {
   PlotMove(0, 0);
   PlotDraw(100, 100);
-  DrawMenuPanel(3, 13, 1);
+  DrawMenuPanel(3, 13, PanelStyle::kFramed);
   PutText(7, 63, "item", 4, 0);
   PutText(1, 63, "NAME", 7, 0);
   ClearMenuArea();

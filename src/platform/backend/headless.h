@@ -36,7 +36,6 @@ class HeadlessBackend : public Backend {
   int presents_ = 0;
   // Sample polls in a row once the script is used up; a program that polls
   // for ever without waiting for a key is stopped as if the script ended.
-  std::int64_t idleSamples_ = 0;
 };
 
 }  // namespace tonark

@@ -26,11 +26,6 @@ namespace {
 
 constexpr int kBlinkHalfPeriod_ms = 500;
 constexpr int kIdleWait_ms = 10;
-// As the headless runner does: after this many samples in a row without the
-// program waiting for a key, the next script step comes anyway, so a program
-// that only polls still gets its keys, on both back ends alike.
-constexpr std::int64_t kSamplesBeforeStep = 1000000;
-
 constexpr int kBuzzer_Hz = 2000;
 constexpr int kAudioRate_Hz = 48000;
 constexpr Sint16 kBuzzerAmplitude = 4000;
@@ -162,7 +157,6 @@ class SdlBackend : public Backend {
   std::vector<KeyEvent> pending_;
   bool closed_ = false;
   std::optional<KeyScriptPlayer> script_;
-  std::int64_t samples_ = 0;
   SdlInput input_;
 };
 
@@ -317,8 +311,6 @@ InputStatus SdlBackend::CollectInput(InputNeed need, std::vector<KeyEvent>& even
   PumpEvents();
   if (closed_) return InputStatus::kEnded;
   if (script_) {
-    if (need == InputNeed::kSample && ++samples_ >= kSamplesBeforeStep) need = InputNeed::kIdle;
-    if (need == InputNeed::kIdle) samples_ = 0;
     KeyScriptPlayer::Poll poll = script_->Next(need, events);
     Sleep(poll.wait_ms);
     return poll.ended || closed_ ? InputStatus::kEnded : InputStatus::kOk;
