@@ -114,6 +114,15 @@ bool ClipStroke(const DevicePoint& a, const DevicePoint& b, const DeviceRect& r,
 
 bool Same(const DevicePoint& a, const DevicePoint& b) { return a.x == b.x && a.y == b.y; }
 
+// The sheet the drawing area lies on. Every paper's drawing area has the
+// proportions of A4's (250 x 180 mm of a 297 x 210 mm sheet), and a sheet
+// may draw a little beyond its area (the right frame of the combined
+// sheet), so strokes are cut at the edge of the sheet itself.
+DeviceRect SheetOfPaper(const DeviceRect& area) {
+  return DeviceRect{area.x1, area.x1 + (area.x2 - area.x1) * 297 / 250, area.y1,
+                    area.y1 + (area.y2 - area.y1) * 210 / 180};
+}
+
 }  // namespace
 
 std::string PointLine(std::string_view command, int x, int y) {
@@ -154,7 +163,7 @@ void HpglPlotter::Start() {
 }
 
 void HpglPlotter::Go(const DevicePoint& p, bool draw) {
-  const DeviceRect& paper = Area();
+  const DeviceRect paper = SheetOfPaper(Area());
   const DevicePoint from = drawing_;
   drawing_ = p;
   if (!draw) {
@@ -198,7 +207,7 @@ void HpglPlotter::SelectLineType(int n) {
 }
 
 void HpglPlotter::Circle(const DevicePoint& centre, int radius) {
-  const DeviceRect& paper = Area();
+  const DeviceRect paper = SheetOfPaper(Area());
   drawing_ = centre;
   onDrawing_ = OnPaper(centre, paper);
   // A circle about a point off the paper, or larger than the paper, is not
@@ -217,7 +226,7 @@ void HpglPlotter::ClipChanged(bool frameChanged) {
 
 void HpglPlotter::SendWindow(const DeviceRect& area) {
   // The window never reaches beyond the paper.
-  const DeviceRect& paper = Area();
+  const DeviceRect paper = SheetOfPaper(Area());
   auto x = [&paper](int v) { return std::clamp(v, paper.x1, paper.x2); };
   auto y = [&paper](int v) { return std::clamp(v, paper.y1, paper.y2); };
   Send(WindowLine(DeviceRect{x(area.x1), x(area.x2), y(area.y1), y(area.y2)}));

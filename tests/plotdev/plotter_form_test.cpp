@@ -287,7 +287,8 @@ bool ReadableOnPaper(const std::string& lines, const DeviceRect& paper, std::str
 // What is drawn is clipped to the paper before it is written: a stroke that
 // leaves the paper ends at its edge, one that comes back starts there with
 // the pen up, and nothing wholly off the paper is sent. In-paper drawing
-// sends what it always sent.
+// sends what it always sent. The paper is the whole sheet (A4: 297 x 210 mm,
+// 11880 x 8400 units), a little larger than the drawing area.
 TEST_F(PlotterFormTest, DrawingIsClippedToThePaperBeforeItIsWritten) {
   struct Case {
     const char* what;
@@ -298,11 +299,11 @@ TEST_F(PlotterFormTest, DrawingIsClippedToThePaperBeforeItIsWritten) {
       {"on the paper", [] { PlotMove(10, 10); PlotDraw(50, 50); },
        "PU   720   720;\rPD  3600  3600;\r"},
       {"off to the right", [] { PlotMove(100, 50); PlotDraw(200, 50); },
-       "PU  7200  3600;\rPD 10000  3600;\r"},
+       "PU  7200  3600;\rPD 11880  3600;\r"},
       {"in from the left", [] { PlotMove(-50, 50); PlotDraw(50, 50); },
        "PU     0  3600;\rPD  3600  3600;\r"},
       {"out and back in", [] { PlotMove(10, 50); PlotDraw(10, 150); PlotDraw(20, 50); },
-       "PU   720  3600;\rPD   720  7200;\rPU  1080  7200;\rPD  1440  3600;\r"},
+       "PU   720  3600;\rPD   720  8400;\rPU   960  8400;\rPD  1440  3600;\r"},
       {"wholly off, then on", [] { PlotMove(-50, -50); PlotDraw(-10, -10); PlotDraw(10, 10); },
        "PU     0     0;\rPD   720   720;\r"},
       {"far off: no number runs into the one before",
@@ -312,7 +313,7 @@ TEST_F(PlotterFormTest, DrawingIsClippedToThePaperBeforeItIsWritten) {
        ""},
       {"a circle about a point off the paper", [] { PlotMove(-5, 5); PlotCircle(1.0f); }, ""},
       {"the window stays on the paper", [] { SetPlotArea(-10, 200, 10, 50); },
-       "IW     0   720 10000  3600;\r"},
+       "IW     0   720 11880  3600;\r"},
   };
   for (const Case& c : cases) {
     OnPlotter();
