@@ -190,6 +190,13 @@ TEST_F(Publication, SixFilesSixLegendEntriesAndTheFigure) {
   ASSERT_EQ(legends.size(), 6U);
   EXPECT_TRUE(legends[0].starts_with("4MIN 4 min  CI 0.")) << legends[0];
   EXPECT_TRUE(legends[5].starts_with("22MIN 22 min  CI 1.")) << legends[5];
+
+  // A title that is not UTF-8 is drawn with U+FFFD for the bad bytes, and
+  // the SVG stays well-formed.
+  ASSERT_EQ(Tonark({"plot", "4MIN.TNK", "--title", "Film \xff\xfe test", "-o", "bad.svg"}).status, 0);
+  const std::vector<std::string> texts = SvgTexts(testing::SlurpFile(folder_ / "bad.svg"));
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "Film \uFFFD\uFFFD test");
 }
 
 TEST_F(Publication, TheDevelopmentChartLabelsEveryTarget) {
@@ -272,6 +279,7 @@ TEST_F(Publication, OptionsThatDoNotFitAreRefused) {
       {{"-o", "x.svg", "--look", "plotter", "--grid", "none"},
        "--grid: belongs to the publication look"},
       {{"-o", "x.png", "--dpi", "1200", "--paper", "a3"}, "at most 120 million"},
+      {{"-o", "x.pdf", "--title", "a\tb"}, "--title: give a title of at most 200 bytes"},
   };
   for (const Refusal& r : refusals) {
     const testing::ProgramRun run = Plot(r.arguments);
