@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -258,6 +259,24 @@ TEST_F(Publication, TheReportPdfHoldsTheTextReport) {
   EXPECT_TRUE(Contains(partly.err, "NONE.TNK")) << partly.err;
   EXPECT_TRUE(Contains(Poppler("pdftotext partly.pdf -"), "MEDICAL.TNK"));
   EXPECT_EQ(Tonark({"report", "MEDICAL.TNK", "-o", "r.pdf", "--json"}).status, 1);
+}
+
+// Without the Japanese font the picture is still made, and the user is told
+// once which package brings the font.
+TEST_F(Publication, AMissingJapaneseFontIsSaidOnce) {
+  {
+    std::ofstream conf(folder_ / "fonts.conf");
+    conf << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+            "<cachedir>" << (folder_ / "fontcache").string() << "</cachedir></fontconfig>\n";
+  }
+  locale_ += " FONTCONFIG_FILE=" + testing::ShellQuote((folder_ / "fonts.conf").string());
+  const testing::ProgramRun run = Plot({"-o", "sheet.pdf"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "tonark: the Japanese font IPAGothic is not installed (Debian package "
+            "fonts-ipafont-gothic); kanji and kana are drawn in whatever font fontconfig "
+            "offers, or as boxes\n");
+  EXPECT_TRUE(fs::exists(folder_ / "sheet.pdf"));
 }
 
 TEST_F(Publication, OptionsThatDoNotFitAreRefused) {
