@@ -15,7 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "ui/line_list.h"
 #include "ui/screen_helpers.h"
 
@@ -34,7 +34,7 @@ constexpr int kMessageBeep_ms = 1500;
 constexpr int kShiftHeld = 1;
 constexpr int kCtrlHeld = 2;
 
-int ListColour() { return Plot().highlightColour; }
+int ListColour() { return Layout().highlightColour; }
 
 void RemoveBar(int row) {
   SetAttributeArea(row, row, kListLeft, kListRight, 0, 0, 0, 0, ListColour());
@@ -120,7 +120,7 @@ void ResetBrowserState() { Browser() = BrowserState{}; }
 
 int BrowseFiles(DataDirectory& dataDirectory, std::string_view extension, DataPath& path,
                 FileName& fileName) {
-  EnsurePlotInitialised();
+  KeptGraphics().Ready();
   const TextWindow savedWindow = GetTextWindow();
   const GraphicsPoint savedPoint = GetCurrentPoint();
   const TextColour savedColour = GetTextColour();

@@ -16,7 +16,7 @@
 #include "platform/machine.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "ui/screen_helpers.h"
 
 namespace tonark {
@@ -157,7 +157,7 @@ void ShowDataSummary(std::span<const double, kMaxPairs> exposures,
   };
   // The lines are typed into the main text window, which holds all six.
   const TextWindow saved = GetTextWindow();
-  const auto& area = Plot().textWindow;
+  const auto& area = Layout().textWindow;
   SetTextWindow(area[2], area[3], area[0], area[1]);
   SetTextColour(kWhite, 0);
   SetCursor(kSummaryFirstRow, 1);

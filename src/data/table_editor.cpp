@@ -14,7 +14,7 @@
 #include "platform/machine.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "ui/help_viewer.h"
 #include "ui/line_list.h"
 #include "ui/screen_helpers.h"

@@ -58,24 +58,25 @@ double AngleOfZeroGap(const CurveStretch& curve, double base, double low, double
 
 CurveStretch ModelStretch(const ModelParameters& parameters, double lowExposure,
                           double highExposure) {
-  return {[parameters](double logExposure) {
-            return ModelDensity(std::pow(10.0, logExposure), parameters);
+  return {[](const void* curve, double logExposure) {
+            return ModelDensity(std::pow(10.0, logExposure),
+                                *static_cast<const ModelParameters*>(curve));
           },
-          std::log10(lowExposure), std::log10(highExposure)};
+          &parameters, std::log10(lowExposure), std::log10(highExposure)};
 }
 
 std::optional<double> LogExposureAtDensity(const CurveStretch& curve, double density) {
   double low = curve.lowLog;
   double high = curve.highLog;
   if (!(low < high)) return std::nullopt;
-  const double atLow = curve.density(low) - density;
-  const double atHigh = curve.density(high) - density;
+  const double atLow = curve.Density(low) - density;
+  const double atHigh = curve.Density(high) - density;
   if (!std::isfinite(atLow) || !std::isfinite(atHigh) || atLow * atHigh > 0.0) return std::nullopt;
   if (atLow == 0.0) return low;
   if (atHigh == 0.0) return high;
   for (int k = 0; k < kHalvings && high - low > kLogTolerance; ++k) {
     const double middle = (low + high) / 2.0;
-    const double atMiddle = curve.density(middle) - density;
+    const double atMiddle = curve.Density(middle) - density;
     if ((atMiddle < 0.0) == (atLow < 0.0)) {
       low = middle;
     } else {
@@ -86,7 +87,7 @@ std::optional<double> LogExposureAtDensity(const CurveStretch& curve, double den
 }
 
 std::optional<double> ContrastIndex(const CurveStretch& curve, double base) {
-  if (!(curve.lowLog < curve.highLog) || !(curve.density(curve.highLog) > curve.density(curve.lowLog))) {
+  if (!(curve.lowLog < curve.highLog) || !(curve.Density(curve.highLog) > curve.Density(curve.lowLog))) {
     return std::nullopt;
   }
   // The meter is slid along the base until its line through the two points
@@ -117,7 +118,7 @@ std::optional<double> ContrastIndex(const CurveStretch& curve, double base) {
   const std::optional<double> inner = LogExposureAtDensity(curve, base + kInnerArc * std::sin(*angle));
   const std::optional<double> outer = LogExposureAtDensity(curve, base + kOuterArc * std::sin(*angle));
   if (!inner || !outer || !(*outer > *inner)) return std::nullopt;
-  return (curve.density(*outer) - curve.density(*inner)) / (*outer - *inner);
+  return (curve.Density(*outer) - curve.Density(*inner)) / (*outer - *inner);
 }
 
 std::optional<double> GBar(const CurveStretch& curve, double base) {
@@ -125,7 +126,7 @@ std::optional<double> GBar(const CurveStretch& curve, double base) {
   if (!start) return std::nullopt;
   const double end = *start + kGBarSpan;
   if (end > curve.highLog + kLogTolerance) return std::nullopt;
-  return (curve.density(end) - curve.density(*start)) / kGBarSpan;
+  return (curve.Density(end) - curve.Density(*start)) / kGBarSpan;
 }
 
 ContrastFigures ComputeContrastFigures(std::span<const double> exposures, int pointCount,

@@ -7,7 +7,6 @@
 // gradient, see ReferenceLevelsOf).
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -17,15 +16,18 @@
 namespace tonark {
 
 // A characteristic curve as density over log10 exposure, rising (or at
-// least not falling) over [lowLog, highLog], the stretch it is trusted on.
+// least not falling) over [lowLog, highLog], the stretch it is trusted on:
+// densityOf(curve, log10 E).
 struct CurveStretch {
-  std::function<double(double)> density;  // of log10 E
+  double (*densityOf)(const void* curve, double logExposure) = nullptr;
+  const void* curve = nullptr;
   double lowLog = 0.0;
   double highLog = 0.0;
+  double Density(double logExposure) const { return densityOf(curve, logExposure); }
 };
 
 // The model's curve over the measured exposures [lowExposure, highExposure]
-// (both above 0).
+// (both above 0); it refers to `parameters`, which must outlive it.
 CurveStretch ModelStretch(const ModelParameters& parameters, double lowExposure,
                           double highExposure);
 

@@ -155,7 +155,7 @@ void DrawConversionPanel() {
   PutText(16, kPanelFirstColumn, TONARK_SJIS("濃  度[      ]   "), kWhite, 0);
   PutText(17, kPanelFirstColumn, TONARK_SJIS("階調度[      ]   "), kWhite, 0);
   SetAttributeArea(14, 16, kPanelFirstColumn, kPanelFirstColumn + 5, 0, 0, 0, 0,
-                   Plot().highlightColour);
+                   Layout().highlightColour);
 }
 
 int ShowConversionGraph(const ModelParameters& parameters, float characterSize,
@@ -258,7 +258,7 @@ int EditConversionValues(const ModelParameters& parameters, ConversionPoint& c) 
     const int key = EditRealField(row, 70, working, field == 1 ? "(1PE9.3)" : "(F6.3)", &typed,
                                   TypedOnLeave::kCommitMoves);
     SetAttributeArea(row, row, kPanelFirstColumn, kPanelFirstColumn + 5, 0, 0, 0, 0,
-                     Plot().highlightColour);
+                     Layout().highlightColour);
     if (key == kKeyRet || (typed && key != kKeyEsc)) {
       // A refused value is dropped: the field shows the current one again.
       if (CheckConversionValue(field, parameters, working) != 0) continue;

@@ -38,9 +38,9 @@ void DrawSamples(Draw draw) {
 // HELP asks again.
 int SelectInWhite(int firstRow, int lastRow, int count, const std::array<std::string, 7>& items,
                   int selection) {
-  PlotState& s = Plot();
-  const int saved = s.highlightColour;
-  s.highlightColour = kMenuColour;
+  ScreenLayout& layout = Layout();
+  const int saved = layout.highlightColour;
+  layout.highlightColour = kMenuColour;
   int chosen = kKeyHelp;
   while (chosen == kKeyHelp) {
     chosen = SelectMenuItem(firstRow, lastRow, count,
@@ -48,7 +48,7 @@ int SelectInWhite(int firstRow, int lastRow, int count, const std::array<std::st
                             selection);
     selection = kKeyHelp;
   }
-  s.highlightColour = saved;
+  layout.highlightColour = saved;
   return chosen;
 }
 

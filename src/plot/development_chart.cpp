@@ -7,12 +7,22 @@
 #include "format/text.h"
 #include "plot/axes.h"
 #include "plotdev/plot.h"
+#include "plotdev/plot_state.h"
+#include "plotdev/plot_text.h"
 
 namespace tonark {
 namespace {
 
 constexpr PlotRect kFrame = kDevelopmentChartFrame;
 constexpr float kCaptionTop = 94.0f;
+// Where a longer caption may reach: up to the page's top edge, down to just
+// above the frame's numbers, and to the page's right edge.
+constexpr float kPageTop = 99.0f;
+constexpr float kCaptionFloor = kFrame.y2 + 1.5f;
+constexpr float kPageMargin = 1.0f;
+// A target's label stands along its time's dashed line, just above the
+// time axis, in this part of the character size.
+constexpr float kLabelScale = 0.8f;
 constexpr float kTitleOffset = 2.5f;   // character sizes outside the frame
 constexpr float kYTitleOffset = 3.5f;  // beside numbers such as 1.5
 // The points stand alone here, without a curve through each: they are
@@ -27,6 +37,29 @@ constexpr int kTargetPen = 3;
 constexpr int kSolid = 1;
 constexpr int kDashed = 2;
 constexpr float kMargin = 1.1f;  // the axes reach 10 % beyond what is drawn
+
+// The caption's character size and the top of its first line.
+struct CaptionPlace {
+  float characterSize = 0.0f;
+  float top = kCaptionTop;
+};
+CaptionPlace PlaceCaption(const std::vector<std::string>& lines, float characterSize) {
+  CaptionPlace place{characterSize, kCaptionTop};
+  if (lines.empty()) return place;
+  std::size_t longest = 1;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  // Lines are kLineFeed character sizes apart; the last one's box is
+  // kCellHeight high. Each character is one character size wide.
+  const float heights = (lines.size() - 1) * kLineFeed + kCellHeight;
+  const float pageWidth = static_cast<float>((DeviceArea().x2 - DeviceArea().x1) / DeviceScale());
+  const float width = std::max(1.0f, pageWidth - kPageMargin - kFrame.x1);
+  place.characterSize = std::min({characterSize, (kPageTop - kCaptionFloor) / heights,
+                                  width / static_cast<float>(longest)});
+  if (place.top - heights * place.characterSize < kCaptionFloor) {
+    place.top = std::min(kPageTop, kCaptionFloor + heights * place.characterSize);
+  }
+  return place;
+}
 
 }  // namespace
 
@@ -75,15 +108,18 @@ void DrawDevelopmentChart(const DevelopmentChart& chart, float characterSize, fl
   DrawXTitle(-kTitleOffset * cs, "DEVELOPMENT TIME [MIN]");
   DrawYTitle(-kYTitleOffset * cs, chart.contrastTitle);
 
-  // The caption above the frame, left-aligned with it.
+  // The caption above the frame, left-aligned with it; smaller (and higher
+  // up) when its lines would not fit between the frame and the page's edges.
   UseNormalisedCoordinates();
   ClipToPaper();
   SelectPen(kAxisPen);
-  SetCharHeight(cs);
+  const CaptionPlace caption = PlaceCaption(chart.caption, cs);
+  SetCharHeight(caption.characterSize);
   SetCharAngle(0);
   SetCharOrigin(3);
-  PlotMove(kFrame.x1, kCaptionTop);
+  PlotMove(kFrame.x1, caption.top);
   for (const std::string& line : chart.caption) PlotText(line);
+  SetCharHeight(cs);
 
   // The law, clipped to the frame (the line in log time falls below 0 for
   // short times).
@@ -125,6 +161,21 @@ void DrawDevelopmentChart(const DevelopmentChart& chart, float characterSize, fl
     const std::array<float, 3> ly{0.0f, ty, ty};
     PlotPolyline(lx, ly, 3, kTargetPen, kDashed);
   }
+  // Each target's name, reading upwards along the left of its time's line.
+  SelectPen(kTargetPen);
+  SelectLineType(kSolid);
+  SetCharHeight(kLabelScale * cs);
+  SetCharAngle(90);
+  SetCharOrigin(1);
+  const float lift = range.contrast * 0.02f;
+  for (const DevelopmentChartTarget& target : chart.targets) {
+    const float tx = static_cast<float>(target.point.seconds / 60.0);
+    if (!(tx > 0.0f && tx < range.minutes)) continue;
+    PlotMove(tx, lift);
+    PlotText(target.label);
+  }
+  SetCharAngle(0);
+  SetCharHeight(cs);
   SelectPen(kAxisPen);
   SelectLineType(kSolid);
   PenUp();

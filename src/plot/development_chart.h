@@ -25,7 +25,7 @@ struct DevelopmentChart {
   DevelopmentLaw law;                    // fitted
   std::vector<DevelopmentChartTarget> targets;
   std::string contrastTitle;  // the Y axis, e.g. "GAMMA"
-  std::vector<std::string> caption;  // lines above the frame (ASCII)
+  std::vector<std::string> caption;  // lines above the frame (ASCII): a title, the law, the targets
 };
 
 // The axes' upper limits: the time (minutes) and the contrast, each a round
@@ -52,8 +52,10 @@ RoundAxis RoundAxisTo(double top, int intervals);
 
 // Draws the chart on the device chosen, in normalised units of the page:
 // axes in pen 1 (time in minutes from 0), the points as open circles of
-// `markerSize`, the law in pen 2 clipped to the frame, the target in pen 3,
-// dashed. characterSize as the settings' (2.5 by default).
+// `markerSize`, the law in pen 2 clipped to the frame, each target in pen 3,
+// dashed, with its label along its time's line. characterSize as the
+// settings' (2.5 by default); the caption takes a smaller size where its
+// lines would not fit between the frame and the page's edges.
 void DrawDevelopmentChart(const DevelopmentChart& chart, float characterSize, float markerSize);
 
 }  // namespace tonark

@@ -42,7 +42,7 @@ enum SettingsItem : int {
   kEndItem = 7,
 };
 
-int Highlight() { return Plot().highlightColour; }
+int Highlight() { return Layout().highlightColour; }
 
 void ShowPlain(int row, int colour) {
   SetAttributeArea(row, row, kP, kLabelLastColumn, 0, 0, 0, 0, colour);
@@ -98,7 +98,7 @@ void ShowLabelSettings(const LabelDialogueSettings& settings) {
       ToSjis(" ﾗﾍﾞﾙ方向 "), ToSjis(" 基準位置 "), ToSjis(" 設定終了 "),
   };
   for (int k = 0; k < kItems; ++k) {
-    PutText(kFirstItemRow + k, kP, labels[static_cast<std::size_t>(k)], s.highlightColour, 0);
+    PutText(kFirstItemRow + k, kP, labels[static_cast<std::size_t>(k)], Layout().highlightColour, 0);
   }
   const std::string mode = "   " + ToSjis(settings.arrowMode == 1 ? " 有" : " 無") + " ";
   const std::array<std::string, 6> values = {

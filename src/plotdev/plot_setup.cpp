@@ -42,9 +42,10 @@ void InitPlot(int highlightColour, int mode) {
 
   PlotState fresh;
   fresh.screenMode = screenMode;
-  fresh.highlightColour = highlight;
   fresh.screenColour = screenMode < 0 ? 0 : 15;
   s = fresh;
+  ResetScreenLayout();
+  Layout().highlightColour = highlight;
   s.aspect = static_cast<float>(s.screenArea.x2 - s.screenArea.x1) /
              static_cast<float>(s.screenArea.y2 - s.screenArea.y1);
   s.frame = s.window = PlotRect{0, 100 * s.aspect, 0, 100};

@@ -10,6 +10,10 @@ namespace tonark {
 // Sets up the 20-row text screen, the palette, the grey title and message
 // bands on both pages and the plot state.
 void InitPlot(int highlightColour, int mode);
+// Back to "not initialised" (the screen layout too), for tests and the
+// program's reset.
+void ResetPlotState();
+
 // Screen only: an empty plot page, the frame back to the whole drawing area,
 // clipping off.
 void ClearPlot();

@@ -2,17 +2,43 @@
 
 #include <cmath>
 
+#include "platform/graphics.h"
 #include "plotdev/plot_device.h"
 #include "plotdev/plot_setup.h"
 
+#include "plotdev/plot_coordinates.h"
+
 namespace tonark {
 namespace {
+
 PlotState state;
+
+// The plot layer keeps its picture on the graphics pages: the screen
+// helpers set it up, and put back its page, pen and clipping after they
+// draw on both pages.
+class PlotGraphics final : public ScreenGraphics {
+ public:
+  void Ready() override { EnsurePlotInitialised(); }
+  bool PictureShown() override { return state.plotPageShown == 1; }
+  void RestorePagesAndPen() override {
+    RestorePlotPages();
+    SetDrawColour(state.screenColour);
+    SetLineStyle(state.screenLineStyle);
+  }
+  void RestoreClip() override { RestorePlotClip(); }
+};
+
+PlotGraphics graphics;
+[[maybe_unused]] const bool attached = (AttachScreenGraphics(&graphics), true);
+
 }  // namespace
 
 PlotState& Plot() { return state; }
 
-void ResetPlotState() { state = PlotState{}; }
+void ResetPlotState() {
+  state = PlotState{};
+  ResetScreenLayout();
+}
 
 void EnsurePlotInitialised() {
   if (state.device == kPlotNotInitialised) InitPlot(0, 0);

@@ -1,9 +1,12 @@
 // The plot layer's state: one pen plotter model shared by the screen and the
-// HP-GL plotter, with the screen layout that every menu and dialogue reads.
+// HP-GL plotter. The screen layout that every menu and dialogue reads is
+// platform/screen_layout.h.
 #pragma once
 
 #include <array>
 #include <string>
+
+#include "platform/screen_layout.h"
 
 namespace tonark {
 
@@ -27,10 +30,7 @@ inline constexpr int kDarkScreen = 3;
 inline constexpr int kWhitePaper = -3;
 
 // Device rectangles are x1, x2, y1, y2 as in every plot call.
-struct DeviceRect {
-  int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-  friend bool operator==(const DeviceRect&, const DeviceRect&) = default;
-};
+using DeviceRect = ScreenRect;
 struct PlotRect {
   float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   friend bool operator==(const PlotRect&, const PlotRect&) = default;
@@ -44,14 +44,7 @@ struct SerialPlotterSettings {
   int parity = 0;
 };
 
-// Screen layout: the plot area and the side area in dots, the text layout of
-// the 20-row screen.
-inline constexpr DeviceRect kScreenArea{0, 486, 39, 379};
-inline constexpr DeviceRect kSideArea{489, 636, 39, 379};
 inline constexpr DeviceRect kA4PlotterArea{0, 10000, 0, 7200};
-inline constexpr int kTextRows = 20;
-inline constexpr int kMessageRow = 20;
-inline constexpr int kDotsPerTextRow = 20;
 
 struct PlotState {
   int device = kPlotNotInitialised;  // the code of `output`
@@ -79,18 +72,10 @@ struct PlotState {
   SerialPlotterSettings serial;
   std::string svgPageLines;  // the SVG page's plotter bytes (device 4)
   std::string parallelJobLines;  // the parallel plotter's job so far (device 3)
-  // Screen layout read by the menus and dialogues.
-  std::array<int, 4> textWindow{1, 60, 2, 18};  // left, right, top, bottom
-  int textRows = kTextRows;
-  int columnWidth = 8;
-  std::array<int, 2> panelColumns{63, 79};
-  int highlightColour = 4;
 };
 
 // The one plot state of the program.
 PlotState& Plot();
-// Back to "not initialised", for tests.
-void ResetPlotState();
 // Every public plot operation starts with this: InitPlot (0, 0) when the
 // state has not been set up yet.
 void EnsurePlotInitialised();

@@ -10,7 +10,7 @@
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_setup.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "report/report_lines.h"
 #include "report/report_pdf.h"
 #include "ui/line_list.h"

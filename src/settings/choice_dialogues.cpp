@@ -8,7 +8,7 @@
 #include "platform/ports/hard_copy.h"
 #include "platform/text_screen.h"
 #include "plotdev/paper_size.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "settings/settings_menu.h"
 #include "ui/screen_helpers.h"
 
@@ -33,7 +33,7 @@ void SelectPaperSize(int& paperSize) {
   if (IsPaper(paperSize)) choice = paperSize;
   DrawMenuPanel(kTitleRow, kLastRow, 0);
   DrawMenuPanel(kTitleRow, kLastRow, -1);
-  PutText(kTitleRow, Plot().panelColumns[0], TONARK_SJIS(" 用紙ｻｲｽﾞ設定  "), kWhite, 0);
+  PutText(kTitleRow, Layout().panelColumns[0], TONARK_SJIS(" 用紙ｻｲｽﾞ設定  "), kWhite, 0);
   int selected = choice;
   do {
     selected = SelectMenuItem(kFirstRow, kLastRow, kPaperCount, items, selected);

@@ -5,7 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/ports/serial.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "settings/settings_menu.h"
 #include "ui/screen_helpers.h"
 #include "ui/serial_settings_dialog.h"

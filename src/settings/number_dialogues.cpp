@@ -9,7 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "settings/settings_menu.h"
 #include "ui/field_editor.h"
 #include "ui/screen_helpers.h"

@@ -8,7 +8,7 @@
 #include "platform/ports/hard_copy.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "ui/screen_helpers.h"
 
 namespace tonark {

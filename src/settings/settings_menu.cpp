@@ -8,7 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "settings/settings_file_io.h"
 #include "ui/help_viewer.h"
 #include "ui/screen_helpers.h"

@@ -53,20 +53,26 @@ bool ParseContrast(const std::string& text, double& value) {
   return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
 }
 
-// "0.58", or "N-1=0.50,N=0.58,N+1=0.70": the targets; "" when they are
-// well formed, else what is wrong.
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// "0.58", or "N-1=0.50,N=0.58,N+1=0.70" (blanks around the parts allowed):
+// the targets; "" when they are well formed, else what is wrong.
 std::string ParseTargets(const std::string& text, std::vector<DevelopmentTarget>& targets) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = text.find(',', start);
-    const std::string item =
-        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::string item = Trimmed(
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     DevelopmentTarget target;
     const std::size_t equals = item.find('=');
     std::string value = item;
     if (equals != std::string::npos) {
-      target.name = item.substr(0, equals);
-      value = item.substr(equals + 1);
+      target.name = Trimmed(item.substr(0, equals));
+      value = Trimmed(item.substr(equals + 1));
       if (target.name.empty() || target.name.size() > kMaxTargetName ||
           !std::all_of(target.name.begin(), target.name.end(),
                        [](unsigned char c) { return c > 0x20 && c < 0x7F; })) {
@@ -88,13 +94,17 @@ std::string ParseTargets(const std::string& text, std::vector<DevelopmentTarget>
 }
 
 int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostream& err) {
-  if (request.contrast.empty() || request.contrast == "ci") {
+  std::string measure = request.contrast;  // in any case: CI, G-bar
+  std::transform(measure.begin(), measure.end(), measure.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (measure == "g-bar") measure = "gbar";
+  if (measure.empty() || measure == "ci") {
     checked.contrast = ContrastMeasure::kContrastIndex;
-  } else if (request.contrast == "gbar") {
+  } else if (measure == "gbar") {
     checked.contrast = ContrastMeasure::kGBar;
-  } else if (request.contrast == "gamma") {
+  } else if (measure == "gamma") {
     checked.contrast = ContrastMeasure::kGamma;
-  } else if (request.contrast == "average") {
+  } else if (measure == "average") {
     checked.contrast = ContrastMeasure::kAverageGradient;
   } else {
     return BatchFail(err, "--contrast " + request.contrast,
@@ -125,12 +135,15 @@ int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostr
   if (!checked.targetsGiven && checked.contrast == ContrastMeasure::kContrastIndex) {
     checked.targets = DefaultContrastIndexTargets();
   }
+  // The chart draws its texts in the plot's stroke font, which has the
+  // printable ASCII characters only.
   if (request.title.size() > kMaxTitleBytes ||
       std::any_of(request.title.begin(), request.title.end(),
-                  [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+                  [](unsigned char c) { return c < 0x20 || c >= 0x7F; })) {
     return BatchFail(err, "--title",
                      "give a title of at most " + std::to_string(kMaxTitleBytes) +
-                         " bytes without control characters",
+                         " letters, digits and signs of ASCII (the chart's stroke font has no "
+                         "others) without control characters",
                      kBatchBadInput);
   }
   if (!request.outputFile.empty()) {

@@ -6,7 +6,7 @@
 #include "platform/machine.h"
 #include "platform/text_screen.h"
 #include "plotdev/plot_device.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "ui/field_editor.h"
 #include "ui/help_viewer.h"
 #include "shell/main_program.h"
@@ -27,7 +27,7 @@ void AfterWorkFunction(const MainProgram& program) {
   status += program.dataSet.fileName.view();
   ShowStatusLine(status, kWhite, 0);
   SetOutputDevice(kOutputScreen);
-  SelectPlotDevice(kPlotScreen);
+  SelectPlotDevice(ScreenPlotDevice());
 }
 
 const std::string& UnsavedNotice() { return TONARK_SJIS("  記録していないデータがあります"); }

@@ -14,7 +14,7 @@
 #include "plot/conversion.h"
 #include "plot/labels.h"
 #include "plot/plot_menu.h"
-#include "plotdev/plot_state.h"
+#include "plotdev/plot_setup.h"
 #include "settings/settings_menu.h"
 #include "shell/main_program.h"
 #include "shell/work_functions.h"

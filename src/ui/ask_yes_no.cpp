@@ -2,7 +2,7 @@
 #include "platform/hard_copy_hook.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "ui/screen_helpers.h"
 
 namespace tonark {
@@ -17,7 +17,7 @@ void ShowChoice(int row, int column, bool yes) {
 
 int AskYesNo(int row, int column, int answer) {
   // Like every screen helper it may be the first screen call of a run.
-  EnsurePlotInitialised();
+  KeptGraphics().Ready();
   ShowCursor(0);
   PutText(row, column, "[YES/NO]", kWhite, 0);
   bool yes = answer != 'N';

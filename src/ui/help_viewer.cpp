@@ -13,7 +13,7 @@
 #include "platform/sound_clock.h"
 #include "platform/text_area.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "ui/line_list.h"
 #include "ui/screen_helpers.h"
 #include "ui/ui_state.h"
@@ -141,7 +141,7 @@ void ShowHelp(std::string_view helpPath, int topic) {
   for (int i = 1; i <= n; ++i) helpLines.push_back(DirectRecord(file.bytes, section.start + i - 1));
 
   TextAreaBuffer screen = SaveTextArea(1, 20, 1, 80);
-  const bool plotShown = Plot().plotPageShown == 1;
+  const bool plotShown = KeptGraphics().PictureShown();
   SetGraphicsPages(plotShown ? 1 : 2, 0);
   ClearGraphics(1);
   DrawViewerFrame(helpPath, n);

@@ -4,7 +4,7 @@
 #include "platform/hard_copy_hook.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "ui/screen_helpers.h"
 #include "ui/ui_state.h"
 
@@ -101,7 +101,7 @@ class MenuSession {
 
 int SelectMenuItem(int firstRow, int lastRow, int count, std::span<const std::string> items,
                    int selection) {
-  EnsurePlotInitialised();
+  KeptGraphics().Ready();
   ShowCursor(0);
   SetOutputDevice(kOutputScreen);
   TextWindow savedWindow = GetTextWindow();
@@ -122,7 +122,7 @@ int SelectMenuItem(int firstRow, int lastRow, int count, std::span<const std::st
   if (selection < 1 || selection > n) selection = 1;
 
   int itemLength = items.empty() ? kPanelWidth : static_cast<int>(items[0].size());
-  MenuRow menu{firstRow, std::min(kPanelWidth, itemLength), Plot().highlightColour};
+  MenuRow menu{firstRow, std::min(kPanelWidth, itemLength), Layout().highlightColour};
   SetTextColour(menu.highlightColour, 0);
   for (int k = 1; k <= n; ++k) {
     SetCursor(firstRow + k - 1, kPanelFirstColumn);

@@ -5,9 +5,7 @@
 #include "format/text.h"
 #include "platform/graphics.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_coordinates.h"
-#include "plotdev/plot_setup.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "ui/screen_helpers.h"
 
 namespace tonark {
@@ -21,10 +19,8 @@ class GraphicsSettingsGuard {
  public:
   GraphicsSettingsGuard() : viewPort_(GetViewPort()), point_(GetCurrentPoint()) {}
   ~GraphicsSettingsGuard() {
-    RestorePlotPages();
+    KeptGraphics().RestorePagesAndPen();
     SetViewPort(viewPort_.x1, viewPort_.x2, viewPort_.y1, viewPort_.y2);
-    SetDrawColour(Plot().screenColour);
-    SetLineStyle(Plot().screenLineStyle);
     MoveTo(point_.x, point_.y);
   }
   GraphicsSettingsGuard(const GraphicsSettingsGuard&) = delete;
@@ -39,7 +35,7 @@ class GraphicsSettingsGuard {
 template <typename Draw>
 void OnBothPages(Draw draw) {
   for (int page = 1; page <= 2; ++page) {
-    SetGraphicsPages(page, Plot().plotPageShown == 1 ? 1 : 2);
+    SetGraphicsPages(page, KeptGraphics().PictureShown() ? 1 : 2);
     SetViewPort(0, kScreenWidthDots - 1, 0, kScreenHeightDots - 1);
     draw();
   }
@@ -60,11 +56,11 @@ void ClearMessageRow() {
 }  // namespace
 
 void DrawMenuPanel(int firstRow, int lastRow, int style) {
-  EnsurePlotInitialised();
+  KeptGraphics().Ready();
   TextWindow savedWindow = GetTextWindow();
   {
     GraphicsSettingsGuard guard;
-    const DeviceRect& side = Plot().sideArea;
+    const ScreenRect& side = kSideArea;
     const int top = 401 - kDotsPerTextRow * (firstRow - 1);
     const int bottom = 398 - kDotsPerTextRow * lastRow;
     OnBothPages([&] {
@@ -91,28 +87,29 @@ void DrawMenuPanel(int firstRow, int lastRow, int style) {
 }
 
 void ClearMenuArea() {
-  EnsurePlotInitialised();
+  KeptGraphics().Ready();
   {
     GraphicsSettingsGuard guard;
-    const DeviceRect& side = Plot().sideArea;
+    const ScreenRect& side = kSideArea;
     OnBothPages([&] { ClearRect(side.x1, side.x2, side.y1, side.y2); });
   }
   for (int row = 2; row <= 18; ++row) PutText(row, kPanelFirstColumn, kPanelBlanks, kWhite, 0);
-  RestorePlotClip();
+  KeptGraphics().RestoreClip();
 }
 
 void ClearArea(int which) {
-  EnsurePlotInitialised();
-  PlotState& s = Plot();
+  KeptGraphics().Ready();
+  const ScreenLayout& layout = Layout();
   // 3 is taken as 1, as the message row of the caller holds its hint.
   if (which == kWorkArea || which == 3) {
-    if (s.plotPageShown != 0) return;  // a plot is kept on the screen
+    if (KeptGraphics().PictureShown()) return;  // a plot is kept on the screen
     TextWindow saved = GetTextWindow();
-    SetTextWindow(s.textWindow[2], s.textWindow[3], s.textWindow[0], s.textWindow[1]);
+    SetTextWindow(layout.textWindow[2], layout.textWindow[3], layout.textWindow[0],
+                  layout.textWindow[1]);
     TextControl(kClearWindow);
     SetTextWindow(saved.top, saved.bottom, saved.left, saved.right);
     GraphicsSettingsGuard guard;
-    const DeviceRect& a = s.screenArea;
+    const ScreenRect& a = kScreenArea;
     ClearRect(a.x1, a.x2, a.y1, a.y2);
   } else if (which == kMessageArea) {
     ClearMessageRow();
@@ -120,17 +117,17 @@ void ClearArea(int which) {
 }
 
 void ShowStatusLine(std::string_view text, int colour, int attribute) {
-  EnsurePlotInitialised();
+  KeptGraphics().Ready();
   {
     GraphicsSettingsGuard guard;
-    const DeviceRect& side = Plot().sideArea;
-    const int top = Plot().screenArea.y2 + 2;
+    const ScreenRect& side = kSideArea;
+    const int top = kScreenArea.y2 + 2;
     OnBothPages([&] {
       SetDrawColour(0);
       FillBox(side.x1, side.x2, top, 398);
     });
   }
-  RestorePlotClip();
+  KeptGraphics().RestoreClip();
   PutText(1, kPanelFirstColumn, std::string(17, ' '), colour, attribute);
   int length = std::min(TrimmedLength(text), kPanelWidth);
   if (length > 0) {

@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/sound_clock.h"
 #include "platform/text_screen.h"
-#include "plotdev/plot_state.h"
+#include "platform/screen_layout.h"
 #include "ui/line_list.h"
 #include "ui/screen_helpers.h"
 
@@ -93,7 +93,7 @@ int SerialSettingsDialog(int& channel, int& speed, int& dataBits, int& stopBits,
               0);
     }
     int first = 1;
-    key = ShowTextLines(-kSerialDialogueItems, items, first, Plot().highlightColour, kWhite, key);
+    key = ShowTextLines(-kSerialDialogueItems, items, first, Layout().highlightColour, kWhite, key);
     if (key == kKeyEsc) return kKeyEsc;
     if (key == kSerialDoneItem) return kKeyRet;
     // HELP changes nothing, and its key code starts the list again on the

@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 struct LayerTable {
   std::map<std::string, std::vector<std::string>> uses;  // layer -> layers it names
+  // A header with a line of its own -> the only layers that may include it.
+  std::map<std::string, std::vector<std::string>> privateHeaders;
   std::string error;
 };
 
@@ -39,13 +41,17 @@ LayerTable ReadLayerTable(const fs::path& file) {
       table.error = "no ':' in layer line \"" + line + "\"";
       return table;
     }
-    std::vector<std::string>& names = table.uses[line.substr(0, colon)];
+    const std::string name = line.substr(0, colon);
+    std::vector<std::string>& names =
+        name.ends_with(".h") ? table.privateHeaders[name] : table.uses[name];
     std::istringstream rest(line.substr(colon + 1));
-    for (std::string name; rest >> name;) names.push_back(name);
+    for (std::string used; rest >> used;) names.push_back(used);
   }
-  for (const auto& [layer, names] : table.uses) {
-    for (const std::string& name : names) {
-      if (!table.uses.count(name)) table.error = layer + " names unknown layer " + name;
+  for (const auto* lines : {&table.uses, &table.privateHeaders}) {
+    for (const auto& [layer, names] : *lines) {
+      for (const std::string& name : names) {
+        if (!table.uses.count(name)) table.error = layer + " names unknown layer " + name;
+      }
     }
   }
   return table;
@@ -107,6 +113,16 @@ std::vector<Violation> CheckIncludes(const LayerTable& table, const fs::path& sr
     for (int number = 1; std::getline(in, line); ++number) {
       std::smatch match;
       if (!std::regex_search(line, match, kInclude)) continue;
+      const auto owners = table.privateHeaders.find(match[1].str());
+      if (owners != table.privateHeaders.end()) {
+        const std::vector<std::string>& only = owners->second;
+        if (std::find(only.begin(), only.end(), layer) == only.end()) {
+          violations.push_back({"src/" + relative + ":" + std::to_string(number),
+                                layer + " includes " + match[1].str() + ", which only " +
+                                    "its line's folders may: " + line});
+        }
+        continue;
+      }
       const std::string target = LayerOf(table, match[1].str());
       if (target.empty() || allowed.count(target)) continue;
       violations.push_back({"src/" + relative + ":" + std::to_string(number),
@@ -149,6 +165,33 @@ TEST(IncludeLayers, FindsAWrongIncludeInAPlantedTree) {
   EXPECT_EQ(found[0].where, "src/low/b.h:1");
   EXPECT_EQ(found[0].text, "low includes mid: #include \"mid/c.h\"");
   EXPECT_EQ(found[1].where, "src/mid/c.cpp:3");
+}
+
+// The real table: the screen toolkit includes nothing of the plot layer,
+// and only the plot folders include the plot layer's state.
+TEST(IncludeLayers, TheTableKeepsThePlotLayerToItself) {
+  const fs::path root =
+      fs::temp_directory_path() / ("tonark-plot-layers-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  auto write = [&](const std::string& path, const std::string& text) {
+    fs::create_directories((root / path).parent_path());
+    std::ofstream(root / path) << text;
+  };
+  write("src/ui/planted.cpp", "#include \"plotdev/plot_pen.h\"\n");
+  write("src/data/planted.cpp",
+        "#include \"plotdev/plot_setup.h\"\n#include \"plotdev/plot_state.h\"\n");
+  write("src/shell/planted.cpp", "#include \"plotdev/plot_state.h\"\n");
+  write("src/plot/planted.cpp", "#include \"plotdev/plot_state.h\"\n");
+  write("src/plotdev/planted.cpp", "#include \"plotdev/plot_state.h\"\n");
+  write("src/ui/fine.cpp", "#include \"platform/screen_layout.h\"\n");
+  LayerTable table = ReadLayerTable(kSource / "cmake" / "layers.txt");
+  ASSERT_EQ(table.error, "");
+  std::vector<Violation> found = CheckIncludes(table, root / "src");
+  fs::remove_all(root);
+  std::vector<std::string> where;
+  for (const Violation& v : found) where.push_back(v.where);
+  EXPECT_EQ(where, (std::vector<std::string>{"src/data/planted.cpp:2", "src/shell/planted.cpp:1",
+                                             "src/ui/planted.cpp:1"}));
 }
 
 }  // namespace

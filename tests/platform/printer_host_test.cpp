@@ -214,7 +214,12 @@ TEST_F(PrinterTargets, CommandFailuresAreReportedNotFatal) {
 // A command that stops reading, or takes its job and never ends, is ended
 // with the job after the time-out, and the job counts as failed.
 TEST_F(PrinterTargets, AStalledCommandIsEndedAfterTheTimeOut) {
-  for (const char* command : {"|sleep 1001", "|sh -c 'cat >/dev/null; sleep 1002'"}) {
+  // The sleeps carry this process's number, so that test runs beside this
+  // one (other build folders) cannot be mistaken for what this one left.
+  const std::string mark = "." + std::to_string(getpid());
+  const std::string commands[] = {"|sleep 1001" + mark,
+                                   "|sh -c 'cat >/dev/null; sleep 1002" + mark + "'"};
+  for (const std::string& command : commands) {
     HostPrinter host = MakeHostPrinter(command, root, 1);
     ASSERT_TRUE(host.device);
     const auto started = std::chrono::steady_clock::now();
@@ -225,7 +230,8 @@ TEST_F(PrinterTargets, AStalledCommandIsEndedAfterTheTimeOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << command;
   }
   // Nothing they started is left running.
-  EXPECT_NE(std::system("pgrep -f 'sleep 100[12]' >/dev/null"), 0);
+  const std::string pgrep = "pgrep -f 'sleep 100[12]\\" + mark + "$' >/dev/null";
+  EXPECT_NE(std::system(pgrep.c_str()), 0);
 }
 
 // A spool job takes its name only when it is complete: a job that does not

@@ -60,8 +60,8 @@ TEST_F(ConversionTest, StartsAtHalfTheMaximumDensityOnTheWorkPage) {
 
   EXPECT_EQ(Text(14, 63, 17).substr(0, 10), "露光量[");
   EXPECT_EQ(Text(17, 63, 7), "階調度[");
-  EXPECT_EQ(Attr(14, 63).colour, Plot().highlightColour);
-  EXPECT_EQ(Attr(16, 68).colour, Plot().highlightColour);
+  EXPECT_EQ(Attr(14, 63).colour, Layout().highlightColour);
+  EXPECT_EQ(Attr(16, 68).colour, Layout().highlightColour);
   EXPECT_EQ(Attr(17, 63).colour, kWhite) << "the gradient is only shown";
   EXPECT_EQ(Text(20, 1, 24), "[ESC]戻る [HELP]数値入力");
   EXPECT_NE(Find("FILM.TNK"), nullptr) << "the file name in the diagram";

@@ -3,8 +3,12 @@
 #include "plot/development_chart.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "plot/plot_screen.h"
+#include "plotdev/plot_state.h"
+#include "plotdev/plot_text.h"
 
 namespace tonark {
 namespace {
@@ -53,13 +57,68 @@ TEST_F(DevelopmentChartScreen, TimeInMinutesContrastAndCaption) {
       "0", "5", "10", "15", "20", "25",                  // time axis
       "0", "0.5", "1.0", "1.5", "2.0",                   // contrast axis
       "DEVELOPMENT TIME [MIN]", "GAMMA",                 // titles
-      "gamma = 1.600 (1 - exp(-t / 10.00 min))", "second line"};
+      "gamma = 1.600 (1 - exp(-t / 10.00 min))", "second line",
+      "N"};                                              // the target's label
   EXPECT_EQ(all, expected);
   // The caption's lines one under the other above the frame.
   ASSERT_EQ(texts.size(), expected.size());
   EXPECT_GT(texts[13].y, kDevelopmentChartFrame.y2);
   EXPECT_LT(texts[14].y, texts[13].y);
   EXPECT_FLOAT_EQ(texts[12].angle, 90.0f);
+  // The label reads upwards beside the target's line at 416 s.
+  EXPECT_FLOAT_EQ(texts[15].angle, 90.0f);
+  const float perMinute = (kDevelopmentChartFrame.x2 - kDevelopmentChartFrame.x1) / 25.0f;
+  EXPECT_NEAR(texts[15].x, kDevelopmentChartFrame.x1 + 416.0f / 60.0f * perMinute, 0.01f);
+}
+
+// However many lines and however long: the caption stays on the page,
+// above the frame, each line under the one before, and every target is
+// labelled.
+TEST_F(DevelopmentChartScreen, TheCaptionAlwaysFitsItsPage) {
+  const float pageWidth =
+      static_cast<float>((DeviceArea().x2 - DeviceArea().x1) / DeviceScale());
+  struct Case {
+    const char* name;
+    std::vector<std::string> caption;
+  } cases[] = {
+      {"two lines", {"law", "N: CI 0.58 at 6.5 min"}},
+      {"seven lines", {"Delta 100 in DD-X", "CI = 1.510 (1 - exp(-t / 13.34 min))",
+                       "N-2: CI 0.40 at 4.1 min (95 %: 3.6 to 4.6)",
+                       "N-1: CI 0.50 at 5.4 min (95 %: 4.7 to 6.0)",
+                       "N: CI 0.58 at 6.5 min (95 %: 5.7 to 7.2)",
+                       "N+1: CI 0.70 at 8.3 min (95 %: 7.5 to 9.2)",
+                       "N+2: CI 0.88 at 11.7 min (95 %: 10.6 to 12.7)"}},
+      {"a long title", {std::string(200, 'W'), "law"}},
+      {"twelve targets", std::vector<std::string>(14, "T: CI 0.50 at 5.4 min, extrapolated")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    texts.clear();
+    DevelopmentChart chart = Series(DevelopmentLawKind::kSaturating);
+    chart.caption = c.caption;
+    for (double t : {250.0, 330.0, 400.0, 500.0, 700.0}) {
+      chart.targets.push_back({{t, LawContrast(chart.law, t)}, "N" + std::to_string(int(t))});
+    }
+    DrawDevelopmentChart(chart, 2.5f, 0.6f);
+    std::vector<const DrawnText*> lines;
+    std::vector<std::string> labels;
+    for (const DrawnText& t : texts) {
+      if (t.origin == 3 && t.angle == 0.0f) lines.push_back(&t);
+      if (t.text.starts_with("N") && t.angle == 90.0f && t.origin == 1) labels.push_back(t.text);
+    }
+    ASSERT_EQ(lines.size(), c.caption.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const DrawnText& line = *lines[k];
+      EXPECT_LE(line.height, 2.5f);
+      EXPECT_LE(line.y, 100.0f);  // the top of its box
+      EXPECT_GT(line.y - kCellHeight * line.height, kDevelopmentChartFrame.y2);
+      EXPECT_LE(line.x + line.height * static_cast<float>(line.text.size()), pageWidth);
+      if (k > 0) {
+        EXPECT_LT(line.y, lines[k - 1]->y);
+      }
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"N250", "N330", "N400", "N500", "N700"}));
+  }
 }
 
 // The line in log time runs below 0 for short times: it is cut at the frame

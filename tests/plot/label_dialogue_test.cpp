@@ -244,7 +244,7 @@ TEST_F(LabelDialogueTest, TheSettingsPanel) {
                         " 文字ﾍﾟﾝ       1 ", " 文字ｻｲｽﾞ [  2.5]", " ﾗﾍﾞﾙ方向 [  0.0]",
                         " 基準位置      2 ", " 設定終了        "};
   for (int k = 0; k < 8; ++k) EXPECT_EQ(Text(10 + k, 63, 17), rows[k]) << 10 + k;
-  EXPECT_EQ(Attr(11, 63).colour, Plot().highlightColour);
+  EXPECT_EQ(Attr(11, 63).colour, Layout().highlightColour);
   EXPECT_EQ(Attr(11, 73).colour, kWhite);
 }
 

@@ -21,7 +21,7 @@ TEST_F(PlotCoordinates, FirstCallInitialisesThePlotLayer) {
   ResetProgramState();
   EXPECT_EQ(GetPlotDevice(), kPlotScreen);
   EXPECT_EQ(Plot().screenMode, kDarkScreen);
-  EXPECT_EQ(Plot().highlightColour, 4);
+  EXPECT_EQ(Layout().highlightColour, 4);
 }
 
 TEST_F(PlotCoordinates, NormalisedUnitsToDots) {

@@ -17,7 +17,7 @@ class PlotDeviceTest : public testing::ProgramTest {
 TEST_F(PlotDeviceTest, FirstCallSetsUpTheScreenWhateverWasAsked) {
   SelectPlotDevice(3);
   EXPECT_EQ(GetPlotDevice(), kPlotScreen);
-  EXPECT_EQ(Plot().highlightColour, 4);
+  EXPECT_EQ(Layout().highlightColour, 4);
 }
 
 TEST_F(PlotDeviceTest, ScreenAgainResetsTheDrawingState) {

@@ -21,7 +21,7 @@ TEST_F(PlotSetup, StartUpStateAndLayout) {
   InitPlot(-6, 0);
   const PlotState& s = Plot();
   EXPECT_EQ(s.device, kPlotScreen);
-  EXPECT_EQ(s.highlightColour, 6);
+  EXPECT_EQ(Layout().highlightColour, 6);
   EXPECT_EQ(s.screenMode, kDarkScreen);
   EXPECT_EQ(s.screenColour, 15);
   EXPECT_EQ(s.plotPageShown, 1);
@@ -43,7 +43,7 @@ TEST_F(PlotSetup, ModeAndColourArgumentsAreNormalised) {
   for (const Case& c : cases) {
     ResetProgramState();
     InitPlot(c.colour, c.mode);
-    EXPECT_EQ(Plot().highlightColour, c.wantColour) << c.colour;
+    EXPECT_EQ(Layout().highlightColour, c.wantColour) << c.colour;
     EXPECT_EQ(Plot().screenMode, c.wantMode) << c.mode;
   }
 }

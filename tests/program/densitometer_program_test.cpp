@@ -162,6 +162,55 @@ TEST_F(DensitometerProgram, ReadingsFillA21StepSetAsTypingWould) {
   EXPECT_EQ(testing::SlurpFile(folder_ / "READ.TNK"), testing::SlurpFile(folder_ / "TYPED.TNK"));
 }
 
+// Readings the table cannot take, through the program: past row 50 (the
+// reading that fills the table ends densitometer input), and lines that are
+// no readings. Only what the rows can hold is saved.
+TEST_F(DensitometerProgram, OnlyReadingsTheTableCanHoldAreSaved) {
+  std::string full;
+  for (int k = 1; k <= 55; ++k) {
+    char density[16];
+    std::snprintf(density, sizeof density, "%.2f", (100 + k) / 100.0);
+    full += std::to_string(k) + "," + density + "\n";
+  }
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<std::string> options;
+    int pairs;
+    std::vector<double> last;  // the densities of the last rows
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"55 readings", full, {"--prefix", "D "}, 50, {149, 150}, "測定値は50点までです."},
+      {"lines that are no readings", "D 100\nD 1 5\nD 0001500\nD 12X\nD 120\n", {"--raw"}, 2,
+       {100, 120}, "濃度計の値が読めません."},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(folder_ / "input.csv", std::ios::binary) << c.input;
+    std::vector<std::string> options = c.options;
+    options.insert(options.end(), {"--pace", "0", "--column", "2"});
+    if (c.options[0] == "--raw") options.resize(3);  // --raw, --pace 0
+    const std::string device = StartDensitometer(folder_ / "input.csv", options);
+    ASSERT_FALSE(device.empty()) << c.what;
+    std::string polls;
+    for (int i = 0; i < 300; ++i) polls += "{WAIT 10}";
+    const std::string name = c.pairs == 50 ? "FULL" : "ODD";
+    const testing::ProgramRun run =
+        RunKeys(std::string(kNewSet) + "{S-HELP}" + polls + "{ESC}{ESC}4" + name + "{RET}",
+                {"--com", "2=" + device + ":9600"});
+    StopDensitometer();
+    ASSERT_EQ(run.status, 0) << c.what << run.err;
+    EXPECT_NE(testing::SlurpFile(folder_ / "trace.txt").find(c.said), std::string::npos) << c.what;
+    DataSet saved;
+    ASSERT_TRUE(ReadDataFileAt(saved, folder_ / (name + ".TNK")).ok()) << c.what;
+    EXPECT_EQ(saved.pointCount, c.pairs) << c.what;
+    for (std::size_t k = 0; k < c.last.size(); ++k) {
+      const auto row = static_cast<std::size_t>(c.pairs) - c.last.size() + k;
+      EXPECT_NEAR(saved.densities[row], c.last[k] / 100.0, 1e-9) << c.what << " row " << row + 1;
+    }
+  }
+}
+
 // What the virtual densitometer sends for its inputs and options.
 TEST_F(DensitometerProgram, VirtualDensitometerLines) {
   struct Case {

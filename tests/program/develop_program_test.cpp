@@ -118,6 +118,7 @@ TEST_F(Develop, TheChartShowsThePointsTheLawAndTheTarget) {
   int circles = 0;
   const testing::SvgStroke* law = nullptr;
   const testing::SvgStroke* target = nullptr;
+  int labelStrokes = 0;
   for (const testing::SvgStroke& stroke : svg.strokes) {
     if (stroke.circle) {
       ++circles;
@@ -126,8 +127,10 @@ TEST_F(Develop, TheChartShowsThePointsTheLawAndTheTarget) {
       EXPECT_LT(gamma(stroke.centre), 1.6);
     } else if (stroke.stroke == PenColourOnPaper(2)) {
       law = &stroke;
-    } else if (stroke.stroke == PenColourOnPaper(3)) {
+    } else if (stroke.stroke == PenColourOnPaper(3) && !stroke.dasharray.empty()) {
       target = &stroke;
+    } else if (stroke.stroke == PenColourOnPaper(3)) {
+      ++labelStrokes;  // the target's label, "0.70", in the stroke font
     }
   }
   EXPECT_EQ(circles, 12);
@@ -140,7 +143,7 @@ TEST_F(Develop, TheChartShowsThePointsTheLawAndTheTarget) {
   EXPECT_NEAR(minutes(curve.back()), 25.0, 0.01);
   for (std::size_t k = 1; k < curve.size(); ++k) EXPECT_GE(gamma(curve[k]), gamma(curve[k - 1]));
   ASSERT_NE(target, nullptr);
-  EXPECT_NE(target->dasharray, "");
+  EXPECT_GT(labelStrokes, 0);
   ASSERT_EQ(target->subpaths.size(), 1U);
   const std::vector<testing::SvgPoint>& dashed = target->subpaths[0];
   ASSERT_EQ(dashed.size(), 3U);
@@ -236,7 +239,9 @@ TEST_F(Develop, RefusalsNameTheFileAndTheReason) {
       {{"develop", "4MIN.TNK", "22MIN.TNK", "-o", "chart.pdf", "--look", "screen"},
        "tonark: chart.pdf: the plotter's look is made as .svg"},
       {{"develop", "4MIN.TNK", "22MIN.TNK", "--title", "a\x1b[2Jb"},
-       "tonark: --title: give a title of at most 200 bytes without control characters"},
+       "tonark: --title: give a title of at most 200 letters, digits and signs of ASCII"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--title", "20 \xC2\xB0" "C"},
+       "the chart's stroke font has no others"},
   };
   for (const Case& c : cases) {
     testing::ProgramRun run = Tonark(c.arguments);
@@ -318,7 +323,8 @@ TEST_F(Develop, ContrastIndexTargetsOfTheZoneSystem) {
              " and not d['targets'][1]['extrapolated']"
              " and not d['targets'][2]['reached'] and 'never reaches CI 2.000' in "
              "d['targets'][2]['reason']");
-  testing::ProgramRun ownText = DevelopSeries({"--targets", "soft=0.3,N=0.58,2.0"});
+  testing::ProgramRun ownText =
+      DevelopSeries({"--contrast", "CI", "--targets", "soft=0.3, N = 0.58, 2.0"});
   EXPECT_TRUE(Contains(ownText.out, "before the shortest measured time, 240 s: extrapolated"))
       << ownText.out;
   EXPECT_TRUE(Contains(ownText.out, "Time for CI 2.000: none; the law never reaches CI 2.000"))
