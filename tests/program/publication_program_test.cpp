@@ -204,10 +204,10 @@ TEST_F(Publication, TheDevelopmentChartLabelsEveryTarget) {
   ImportSeries();
   const testing::ProgramRun run =
       Tonark({"develop", "4MIN.TNK", "5_5MIN.TNK", "7_5MIN.TNK", "11MIN.TNK", "17MIN.TNK",
-              "22MIN.TNK", "-o", "chart.pdf", "--title", "Delta 100 in DD-X"});
+              "22MIN.TNK", "-o", "chart.pdf", "--title", "Delta 100 in DD-X, 20 °C"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string text = Poppler("pdftotext chart.pdf -");
-  for (const char* part : {"Delta 100 in DD-X", "N-2: 4.0 min", "N-1: 5.3 min", "N: 6.4 min",
+  for (const char* part : {"Delta 100 in DD-X, 20 °C", "N-2: 4.0 min", "N-1: 5.3 min", "N: 6.4 min",
                            "N+1: 8.3 min", "N+2: 11.9 min", "Development time (min)",
                            "CI = 1.386 (1 - exp(-t / 11.80 min))"}) {
     EXPECT_TRUE(Contains(text, part)) << part << "\n" << text;
