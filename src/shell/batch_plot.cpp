@@ -25,6 +25,9 @@
 namespace tonark {
 namespace {
 
+// The longest --title, as tonark develop takes it.
+constexpr std::size_t kMostTitleBytes = 200;
+
 // The plot menu draws a combined sheet with this character size.
 constexpr float kCombinedCharacterSize = 2.0f;
 
@@ -264,6 +267,14 @@ namespace {
 
 int RunPublicationPlot(const BatchRequest& request, int kind, std::ostream& out,
                        std::ostream& err) {
+  if (request.title.size() > kMostTitleBytes ||
+      std::any_of(request.title.begin(), request.title.end(),
+                  [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+    return BatchFail(err, "--title",
+                     "give a title of at most " + std::to_string(kMostTitleBytes) +
+                         " bytes without control characters",
+                     kBatchBadInput);
+  }
   PublicationSheet sheet;
   sheet.kind = kind;
   sheet.title = request.title;

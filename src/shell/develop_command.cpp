@@ -135,17 +135,7 @@ int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostr
   if (!checked.targetsGiven && checked.contrast == ContrastMeasure::kContrastIndex) {
     checked.targets = DefaultContrastIndexTargets();
   }
-  // The chart draws its texts in the plot's stroke font, which has the
-  // printable ASCII characters only.
-  if (request.title.size() > kMaxTitleBytes ||
-      std::any_of(request.title.begin(), request.title.end(),
-                  [](unsigned char c) { return c < 0x20 || c >= 0x7F; })) {
-    return BatchFail(err, "--title",
-                     "give a title of at most " + std::to_string(kMaxTitleBytes) +
-                         " letters, digits and signs of ASCII (the chart's stroke font has no "
-                         "others) without control characters",
-                     kBatchBadInput);
-  }
+  std::string look = "publication";
   if (!request.outputFile.empty()) {
     if (PlotFormOfFileName(request.outputFile) == PlotForm::kHpgl) {
       return BatchFail(err, request.outputFile,
@@ -153,8 +143,24 @@ int CheckRequest(const BatchRequest& request, DevelopRequest& checked, std::ostr
                        "or CHART.svg",
                        kBatchBadInput);
     }
-    const std::string look = PublicationLook(request, request.outputFile, err);
+    look = PublicationLook(request, request.outputFile, err);
     if (look.empty() || !CheckOtherLookOptions(request, look, err)) return kBatchBadInput;
+  }
+  // The plotter's and the screen's chart draw their texts in the plot's
+  // stroke font, which has the printable ASCII characters only; the
+  // publication look sets any text.
+  const bool strokeFont = look != "publication";
+  if (request.title.size() > kMaxTitleBytes ||
+      std::any_of(request.title.begin(), request.title.end(), [&](unsigned char c) {
+        return c < 0x20 || c == 0x7F || (strokeFont && c > 0x7F);
+      })) {
+    return BatchFail(err, "--title",
+                     strokeFont ? "give a title of at most " + std::to_string(kMaxTitleBytes) +
+                                      " letters, digits and signs of ASCII (the chart's stroke "
+                                      "font has no others) without control characters"
+                                : "give a title of at most " + std::to_string(kMaxTitleBytes) +
+                                      " bytes without control characters",
+                     kBatchBadInput);
   }
   if (request.files.size() < 2) {
     return BatchFail(err, request.file,

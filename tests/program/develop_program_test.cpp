@@ -239,8 +239,9 @@ TEST_F(Develop, RefusalsNameTheFileAndTheReason) {
       {{"develop", "4MIN.TNK", "22MIN.TNK", "-o", "chart.pdf", "--look", "screen"},
        "tonark: chart.pdf: the plotter's look is made as .svg"},
       {{"develop", "4MIN.TNK", "22MIN.TNK", "--title", "a\x1b[2Jb"},
-       "tonark: --title: give a title of at most 200 letters, digits and signs of ASCII"},
-      {{"develop", "4MIN.TNK", "22MIN.TNK", "--title", "20 \xC2\xB0" "C"},
+       "tonark: --title: give a title of at most 200 bytes without control characters"},
+      {{"develop", "4MIN.TNK", "22MIN.TNK", "--title", "20 \xC2\xB0" "C", "-o", "chart.svg",
+        "--look", "plotter"},
        "the chart's stroke font has no others"},
   };
   for (const Case& c : cases) {

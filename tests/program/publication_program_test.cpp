@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -190,16 +191,23 @@ TEST_F(Publication, SixFilesSixLegendEntriesAndTheFigure) {
   ASSERT_EQ(legends.size(), 6U);
   EXPECT_TRUE(legends[0].starts_with("4MIN 4 min  CI 0.")) << legends[0];
   EXPECT_TRUE(legends[5].starts_with("22MIN 22 min  CI 1.")) << legends[5];
+
+  // A title that is not UTF-8 is drawn with U+FFFD for the bad bytes, and
+  // the SVG stays well-formed.
+  ASSERT_EQ(Tonark({"plot", "4MIN.TNK", "--title", "Film \xff\xfe test", "-o", "bad.svg"}).status, 0);
+  const std::vector<std::string> texts = SvgTexts(testing::SlurpFile(folder_ / "bad.svg"));
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "Film \uFFFD\uFFFD test");
 }
 
 TEST_F(Publication, TheDevelopmentChartLabelsEveryTarget) {
   ImportSeries();
   const testing::ProgramRun run =
       Tonark({"develop", "4MIN.TNK", "5_5MIN.TNK", "7_5MIN.TNK", "11MIN.TNK", "17MIN.TNK",
-              "22MIN.TNK", "-o", "chart.pdf", "--title", "Delta 100 in DD-X"});
+              "22MIN.TNK", "-o", "chart.pdf", "--title", "Delta 100 in DD-X, 20 °C"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string text = Poppler("pdftotext chart.pdf -");
-  for (const char* part : {"Delta 100 in DD-X", "N-2: 4.0 min", "N-1: 5.3 min", "N: 6.4 min",
+  for (const char* part : {"Delta 100 in DD-X, 20 °C", "N-2: 4.0 min", "N-1: 5.3 min", "N: 6.4 min",
                            "N+1: 8.3 min", "N+2: 11.9 min", "Development time (min)",
                            "CI = 1.386 (1 - exp(-t / 11.80 min))"}) {
     EXPECT_TRUE(Contains(text, part)) << part << "\n" << text;
@@ -253,6 +261,24 @@ TEST_F(Publication, TheReportPdfHoldsTheTextReport) {
   EXPECT_EQ(Tonark({"report", "MEDICAL.TNK", "-o", "r.pdf", "--json"}).status, 1);
 }
 
+// Without the Japanese font the picture is still made, and the user is told
+// once which package brings the font.
+TEST_F(Publication, AMissingJapaneseFontIsSaidOnce) {
+  {
+    std::ofstream conf(folder_ / "fonts.conf");
+    conf << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+            "<cachedir>" << (folder_ / "fontcache").string() << "</cachedir></fontconfig>\n";
+  }
+  locale_ += " FONTCONFIG_FILE=" + testing::ShellQuote((folder_ / "fonts.conf").string());
+  const testing::ProgramRun run = Plot({"-o", "sheet.pdf"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "tonark: the Japanese font IPAGothic is not installed (Debian package "
+            "fonts-ipafont-gothic); kanji and kana are drawn in whatever font fontconfig "
+            "offers, or as boxes\n");
+  EXPECT_TRUE(fs::exists(folder_ / "sheet.pdf"));
+}
+
 TEST_F(Publication, OptionsThatDoNotFitAreRefused) {
   struct Refusal {
     std::vector<std::string> arguments;
@@ -272,6 +298,7 @@ TEST_F(Publication, OptionsThatDoNotFitAreRefused) {
       {{"-o", "x.svg", "--look", "plotter", "--grid", "none"},
        "--grid: belongs to the publication look"},
       {{"-o", "x.png", "--dpi", "1200", "--paper", "a3"}, "at most 120 million"},
+      {{"-o", "x.pdf", "--title", "a\tb"}, "--title: give a title of at most 200 bytes"},
   };
   for (const Refusal& r : refusals) {
     const testing::ProgramRun run = Plot(r.arguments);
