@@ -65,7 +65,7 @@ function(tonark_folder_tests name)
   # A plain path, not $<TARGET_FILE:tonark>: that would make every folder's
   # tests wait for the whole program to build.
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TONARK_BINARY=${PROJECT_BINARY_DIR}/tonark")
+    PROPERTIES ENVIRONMENT "TONARK_BINARY=${PROJECT_BINARY_DIR}/tonark;LC_ALL=ja_JP.UTF-8")
 endfunction()
 
 # tests/program/*.cpp runs the tonark executable end to end.

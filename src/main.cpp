@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "format/screen_language.h"
 #include "platform/dos/file_view.h"
 #include "platform/backend/sdl_backend.h"
 #include "platform/frame.h"
@@ -64,6 +65,11 @@ int SetUpFiles(const tonark::ProgramOptions& options) {
   const std::string language =
       options.helpLanguage.empty() ? tonark::HelpLanguageOfProcess() : options.helpLanguage;
   tonark::HelpChoice().fileName = std::string(tonark::HelpFileName(language));
+  // Batch commands answer scripts: their texts change only when asked.
+  const bool batch = options.batch.kind != tonark::BatchRequest::Kind::kNone;
+  const bool english = batch ? options.helpLanguage == "en" : language == "en";
+  tonark::SetScreenLanguage(english ? tonark::ScreenLanguage::kEnglish
+                                    : tonark::ScreenLanguage::kJapanese);
   tonark::FileView().argumentText = options.argumentText;
   return 0;
 }

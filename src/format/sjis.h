@@ -22,11 +22,29 @@ inline std::size_t Columns(std::string_view sjis) { return sjis.size(); }
 
 }  // namespace tonark
 
+namespace tonark {
+
+// A program text in both languages, converted once: the Japanese bytes and
+// the English ones of the message catalog (the Japanese again where the
+// catalog has none). Get() follows the screen language.
+class ScreenTextPair {
+ public:
+  explicit ScreenTextPair(std::string_view japaneseUtf8);
+  const std::string& Get() const;
+
+ private:
+  std::string japanese_;
+  std::string english_;
+};
+
+}  // namespace tonark
+
 // A program text written in UTF-8 in the source and converted to Shift-JIS
-// once, on first use: TONARK_SJIS("[ESC]戻る") is a const std::string& of 9
-// bytes.
-#define TONARK_SJIS(utf8_literal)                                        \
-  ([]() -> const std::string& {                                          \
-    static const std::string converted = ::tonark::ToSjis(utf8_literal); \
-    return converted;                                                    \
+// once, on first use, in the screen language: TONARK_SJIS("[ESC]戻る") is a
+// const std::string& of 9 bytes in Japanese (its English text is looked up
+// in the message catalog by the Japanese).
+#define TONARK_SJIS(utf8_literal)                                           \
+  ([]() -> const std::string& {                                             \
+    static const ::tonark::ScreenTextPair texts(utf8_literal);              \
+    return texts.Get();                                                     \
   }())

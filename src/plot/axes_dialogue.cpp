@@ -4,6 +4,7 @@
 
 #include "ui/field_editor.h"
 #include "format/number_text.h"
+#include "format/screen_language.h"
 #include "format/sjis.h"
 #include "plot/axes.h"
 #include "platform/hard_copy_hook.h"
@@ -90,7 +91,7 @@ class RangeDialogue {
     DrawMenuPanel(kHeadingRow, kEndRow, PanelStyle::kTitled);
     const char* labels[] = {"X軸左端", "X軸右端", "Y軸下端", "Y軸上端"};
     for (int k = 0; k < 4; ++k) {
-      PutText(kFirstFieldRow + k, kP, ToSjis(labels[k]), kWhite, 0);
+      PutText(kFirstFieldRow + k, kP, ScreenText(labels[k]), kWhite, 0);
       PutText(kFirstFieldRow + k, kP + 7, "[        ]", kWhite, 0);
     }
     PutText(kEndRow, kP, TONARK_SJIS("終   了"), kWhite, 0);

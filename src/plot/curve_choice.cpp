@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "format/screen_language.h"
 #include "format/sjis.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -80,7 +81,7 @@ int SelectCurveLineType(int lineType) {
   PutText(12, kPanelFirstColumn, TONARK_SJIS(" 線種選択"), kWhite, 0);
   const char* names[] = {" 実   線 ", " 点   線 ", " 破   線 ", " 1点鎖線 ", " 2点鎖線 "};
   std::array<std::string, 7> items;
-  for (int n = 0; n < kLineTypes; ++n) items[static_cast<std::size_t>(n)] = ToSjis(names[n]);
+  for (int n = 0; n < kLineTypes; ++n) items[static_cast<std::size_t>(n)] = ScreenText(names[n]);
   const int pen = Plot().penNumber;
   DrawSamples([pen] {
     const int styles[] = {10, 3, 5, 7, 9};

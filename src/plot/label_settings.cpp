@@ -7,6 +7,7 @@
 
 #include "dataset/settings_record.h"
 #include "format/number_text.h"
+#include "format/screen_language.h"
 #include "format/sjis.h"
 #include "platform/graphics.h"
 #include "platform/hard_copy_hook.h"
@@ -106,13 +107,13 @@ void ShowLabelSettings(const LabelDialogueSettings& settings) {
   DrawMenuPanel(kHeadingRow, kLastRow, PanelStyle::kTitled);
   PutText(kHeadingRow, kP, TONARK_SJIS(" ラベル用設定値  "), kWhite, 0);
   static const std::array<std::string, kItems> labels = {
-      ToSjis(" 矢印有無 "), ToSjis(" 矢印ﾍﾟﾝ  "), ToSjis(" 文字ﾍﾟﾝ  "), ToSjis(" 文字ｻｲｽﾞ "),
-      ToSjis(" ﾗﾍﾞﾙ方向 "), ToSjis(" 基準位置 "), ToSjis(" 設定終了 "),
+      TONARK_SJIS(" 矢印有無 "), TONARK_SJIS(" 矢印ﾍﾟﾝ  "), TONARK_SJIS(" 文字ﾍﾟﾝ  "), TONARK_SJIS(" 文字ｻｲｽﾞ "),
+      TONARK_SJIS(" ﾗﾍﾞﾙ方向 "), TONARK_SJIS(" 基準位置 "), TONARK_SJIS(" 設定終了 "),
   };
   for (int k = 0; k < kItems; ++k) {
     PutText(kFirstItemRow + k, kP, labels[static_cast<std::size_t>(k)], Layout().highlightColour, 0);
   }
-  const std::string mode = "   " + ToSjis(settings.arrowMode == 1 ? " 有" : " 無") + " ";
+  const std::string mode = "   " + ScreenText(settings.arrowMode == 1 ? " 有" : " 無") + " ";
   const std::array<std::string, 6> values = {
       mode,
       Numbered(settings.arrowPen),

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "format/screen_language.h"
 #include "format/sjis.h"
 #include "format/text.h"
 #include "model/fit_status.h"
@@ -41,15 +42,15 @@ PlotMenuState state;
 
 const std::array<std::string, kMenuItems>& MenuItems() {
   static const std::array<std::string, kMenuItems> items = {
-      PadText(ToSjis(" 特性曲線"), 17),      PadText(ToSjis(" 階調度曲線"), 17),
-      PadText(ToSjis(" 残差曲線"), 17),      PadText(ToSjis(" 特性･階調･残差"), 17),
-      PadText(ToSjis(" ｸﾞﾗﾌｨｯｸ消去"), 17), PadText(ToSjis(" 外部ﾌﾟﾛｯﾀ出力"), 17),
+      PadText(TONARK_SJIS(" 特性曲線"), 17),      PadText(TONARK_SJIS(" 階調度曲線"), 17),
+      PadText(TONARK_SJIS(" 残差曲線"), 17),      PadText(TONARK_SJIS(" 特性･階調･残差"), 17),
+      PadText(TONARK_SJIS(" ｸﾞﾗﾌｨｯｸ消去"), 17), PadText(TONARK_SJIS(" 外部ﾌﾟﾛｯﾀ出力"), 17),
   };
   return items;
 }
 
 void ShowMessage(std::string_view utf8, int colour) {
-  PutText(kMessageRow, 1, PadText(ToSjis(utf8), kMessageBytes), colour, 0);
+  PutText(kMessageRow, 1, PadText(ScreenText(utf8), kMessageBytes), colour, 0);
   Beep(kMessageBeep_ms);
 }
 

@@ -33,9 +33,9 @@ constexpr int kMessageBeep_ms = 1500;
 
 const std::array<std::string, kDestinations>& DestinationItems() {
   static const std::array<std::string, kDestinations> items = {
-      PadText(ToSjis(" 内部(CRT)"), kMenuItemBytes),
-      PadText(ToSjis(" 外部(RS-232C)"), kMenuItemBytes),
-      PadText(ToSjis(" 外部(ﾊﾟﾗﾚﾙ)"), kMenuItemBytes),
+      PadText(TONARK_SJIS(" 内部(CRT)"), kMenuItemBytes),
+      PadText(TONARK_SJIS(" 外部(RS-232C)"), kMenuItemBytes),
+      PadText(TONARK_SJIS(" 外部(ﾊﾟﾗﾚﾙ)"), kMenuItemBytes),
   };
   return items;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "format/number_text.h"
+#include "format/screen_language.h"
 #include "format/sjis.h"
 
 namespace tonark {
@@ -39,11 +40,11 @@ ReportLine Row(std::string_view label, const std::optional<double>& value,
                const std::optional<double>& error, int width, std::string_view format,
                std::string_view errorFormat) {
   ReportLine line;
-  const std::string text = ToSjis(label);
+  const std::string text = ScreenText(label);
   Put(line, std::max(1, kLabelEnd - static_cast<int>(text.size()) + 1), text);
   Put(line, kLabelEnd + 1, " : ");
   PutField(line, value, kValueColumn, width, format);
-  Put(line, kSignColumn, ToSjis("±"));
+  Put(line, kSignColumn, TONARK_SJIS("±"));
   PutField(line, error, kErrorColumn, 10, errorFormat);
   return line;
 }
@@ -56,9 +57,9 @@ std::vector<ReportLine> BuildUncertaintyLines(const DataSet& data, const Derived
   std::vector<ReportLine> lines;
   lines.push_back(rule);
   ReportLine head;
-  Put(head, 1, ToSjis("  標準誤差  σ ="));
+  Put(head, 1, TONARK_SJIS("  標準誤差  σ ="));
   PutField(head, u.Available() ? std::optional<double>(u.sigma) : std::nullopt, 17, 7, "(F7.4)");
-  Put(head, 26, ToSjis("  自由度 ="));
+  Put(head, 26, TONARK_SJIS("  自由度 ="));
   PutField(head, u.degreesOfFreedom > 0 ? std::optional<double>(u.degreesOfFreedom) : std::nullopt,
            37, 2, "(I2)");
   lines.push_back(head);

@@ -26,8 +26,8 @@ void SelectPaperSize(int& paperSize) {
   constexpr int kFirstRow = 13;
   constexpr int kLastRow = 17;
   static const std::array<std::string, kPaperCount> items = {
-      ToSjis(" A4版用紙        "), ToSjis(" A3版用紙        "), ToSjis(" B5版用紙        "),
-      ToSjis(" B4版用紙        "), ToSjis(" B3版用紙        "),
+      TONARK_SJIS(" A4版用紙        "), TONARK_SJIS(" A3版用紙        "), TONARK_SJIS(" B5版用紙        "),
+      TONARK_SJIS(" B4版用紙        "), TONARK_SJIS(" B3版用紙        "),
   };
   int& choice = SettingsMenu().paperChoice;
   if (IsPaper(paperSize)) choice = paperSize;
@@ -75,8 +75,8 @@ void EditLineTypeLabel(int& flag) {
 void EditPrinterModel(int& model) {
   constexpr int kFirstRow = 16;
   constexpr int kLastRow = 17;
-  static const std::array<std::string, 2> items = {ToSjis(" NEC PC-PR系     "),
-                                                   ToSjis(" ｴﾌﾟｿﾝ ESC/P系   ")};
+  static const std::array<std::string, 2> items = {TONARK_SJIS(" NEC PC-PR系     "),
+                                                   TONARK_SJIS(" ｴﾌﾟｿﾝ ESC/P系   ")};
   DrawMenuPanel(kFirstRow, kLastRow, PanelStyle::kFramed);
   int choice = model + 1;
   do {

@@ -38,7 +38,7 @@ SettingsMenuState state;
 // typed on while the main menu was already back) must not write the file.
 bool ConfirmWriteSettings(std::string_view programDirectory) {
   const std::string question =
-      ToSjis("設定値を") + SettingsPath(programDirectory) + ToSjis("に記録します");
+      TONARK_SJIS("設定値を") + SettingsPath(programDirectory) + TONARK_SJIS("に記録します");
   ClearArea(kMessageArea);
   PutText(kMessageRow, 1, question, kYellow, 0);
   FlushKeys();
@@ -51,7 +51,7 @@ bool ConfirmWriteSettings(std::string_view programDirectory) {
 // Where the settings went; it stands under the main menu until its next key.
 void ShowSettingsWritten(std::string_view programDirectory) {
   PutText(kMessageRow, 1,
-          ToSjis("設定値を") + SettingsPath(programDirectory) + ToSjis("に記録しました."),
+          TONARK_SJIS("設定値を") + SettingsPath(programDirectory) + TONARK_SJIS("に記録しました."),
           kYellow, 0);
 }
 
@@ -93,9 +93,9 @@ void ResetSettingsMenuState() { state = SettingsMenuState{}; }
 
 const std::array<std::string, kSettingsMenuItems>& SettingsMenuItems() {
   static const std::array<std::string, kSettingsMenuItems> items = {
-      ToSjis(" 平均G計算基準   "), ToSjis(" 感度計算基準    "), ToSjis(" ﾌｧｲﾙ･ﾃﾞｨﾚｸﾄﾘ    "),
-      ToSjis(" 用紙ｻｲｽﾞ        "), ToSjis(" 文字ｻｲｽﾞ        "), ToSjis(" 線種説明ﾗﾍﾞﾙ    "),
-      ToSjis(" ﾌﾟﾘﾝﾀ機種指定   "), ToSjis(" 濃度計ｲﾝﾀｰﾌｪｲｽ  "), ToSjis(" 設定終了(記録)  "),
+      TONARK_SJIS(" 平均G計算基準   "), TONARK_SJIS(" 感度計算基準    "), TONARK_SJIS(" ﾌｧｲﾙ･ﾃﾞｨﾚｸﾄﾘ    "),
+      TONARK_SJIS(" 用紙ｻｲｽﾞ        "), TONARK_SJIS(" 文字ｻｲｽﾞ        "), TONARK_SJIS(" 線種説明ﾗﾍﾞﾙ    "),
+      TONARK_SJIS(" ﾌﾟﾘﾝﾀ機種指定   "), TONARK_SJIS(" 濃度計ｲﾝﾀｰﾌｪｲｽ  "), TONARK_SJIS(" 設定終了(記録)  "),
   };
   return items;
 }

@@ -49,10 +49,10 @@ StartNumbers ReadStartNumbers(std::string_view argumentText) {
 
 const std::array<std::string, kMainMenuItems>& MainMenuLabels() {
   static const std::array<std::string, kMainMenuItems> labels = {
-      ToSjis(" 新規ﾃﾞｰﾀ入力    "), ToSjis(" 既存ﾃﾞｰﾀ入力    "), ToSjis(" ﾃﾞｰﾀ修正･編集   "),
-      ToSjis(" ﾃﾞｰﾀ記録        "), ToSjis(" 露光量定数倍    "), ToSjis(" ﾊﾟﾗﾒｰﾀ計算      "),
-      ToSjis(" 計算結果ﾌﾟﾘﾝﾄ   "), ToSjis(" 曲線ﾌﾟﾛｯﾄ       "), ToSjis(" 露光量等換算    "),
-      ToSjis(" 各種設定        "), ToSjis(" ﾌﾟﾛｸﾞﾗﾑ終了     "),
+      TONARK_SJIS(" 新規ﾃﾞｰﾀ入力    "), TONARK_SJIS(" 既存ﾃﾞｰﾀ入力    "), TONARK_SJIS(" ﾃﾞｰﾀ修正･編集   "),
+      TONARK_SJIS(" ﾃﾞｰﾀ記録        "), TONARK_SJIS(" 露光量定数倍    "), TONARK_SJIS(" ﾊﾟﾗﾒｰﾀ計算      "),
+      TONARK_SJIS(" 計算結果ﾌﾟﾘﾝﾄ   "), TONARK_SJIS(" 曲線ﾌﾟﾛｯﾄ       "), TONARK_SJIS(" 露光量等換算    "),
+      TONARK_SJIS(" 各種設定        "), TONARK_SJIS(" ﾌﾟﾛｸﾞﾗﾑ終了     "),
   };
   return labels;
 }

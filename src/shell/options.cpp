@@ -22,7 +22,7 @@ bool ParseNumber(std::string_view text, long& value) {
 bool TakesValue(std::string_view name) {
   for (std::string_view known :
        {"--keys", "--dump", "--png", "--trace", "--scale", "--home", "--drive", "--com",
-        "--printer", "--printer-timeout", "--printer-form", "--help-language", "--kind", "--contrast", "--target", "--targets", "--title",
+        "--printer", "--printer-timeout", "--printer-form", "--language", "--help-language", "--kind", "--contrast", "--target", "--targets", "--title",
         "--merge-offset", "--look", "--x-range", "--y-range", "--grid", "--aspect",
         "--legend-figure", "--dpi", "--paper"}) {
     if (name == known) return true;
@@ -153,11 +153,11 @@ class Parser {
       }
     } else if (name == "--printer-timeout") {
       PrinterTimeout(value);
-    } else if (name == "--help-language") {
+    } else if (name == "--language" || name == "--help-language") {
       if (value == "ja" || value == "en") {
         o.helpLanguage = value;
       } else {
-        Fail("--help-language " + value + ": give ja or en");
+        Fail(std::string(name) + " " + value + ": give ja or en");
       }
     } else if (name == "--scale") {
       Scale(value);
@@ -470,10 +470,13 @@ Options:
   --printer-timeout SECONDS
                       give a print job up when the printer takes nothing for this
                       long, and end a print command that does not finish (default 30)
+  --language ja|en    the screens, the printed report, the hard copy and the help
+                      (TONARK.HLP or TONARKE.HLP) in Japanese or English; default:
+                      Japanese in a ja locale (the first of LC_ALL, LC_MESSAGES,
+                      LANG that is set), English otherwise. Batch commands stay
+                      Japanese unless --language en is given.
   --help-language ja|en
-                      the help the HELP key shows: Japanese (TONARK.HLP) or
-                      English (TONARKE.HLP); default: Japanese in a ja locale
-                      (LC_ALL, LC_MESSAGES or LANG), English otherwise
+                      the same as --language
   --help              this text
   --version           the program's version
 

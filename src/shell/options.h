@@ -76,7 +76,7 @@ struct ProgramOptions {
   std::string printer;    // --printer: device, "|command" or folder; "" = default
   int printerTimeout_s = 30;  // --printer-timeout
   bool printerPdf = false;    // --printer-form pdf: reports and hard copies as PDF
-  std::string helpLanguage;   // --help-language: "ja", "en", or "" (from the locale)
+  std::string helpLanguage;   // --language (--help-language): "ja", "en", or "" (from the locale)
   // The argument text as the old system passed it: one blank and the
   // remaining arguments joined by blanks ("" when there are none).
   std::string argumentText;

@@ -54,7 +54,7 @@ void ShowTitleAndResetData(DataSet& dataSet) {
   PutText(6, kBannerColumn, TONARK_SJIS("      【特性曲線の数学モデル使用】"), kWhite, 0);
   PutText(7, kBannerColumn, TONARK_SJIS("【特性曲線作図用プログラムＴＯＮＡＲＫ】"), kWhite, 0);
   PutText(8, kBannerColumn, "                 Ver4.2                 ", kWhite, 0);
-  PutText(10, kBannerColumn, Centred(ToSjis("Linux版  TONARK開発チーム"), kBannerWidth),
+  PutText(10, kBannerColumn, Centred(TONARK_SJIS("Linux版  TONARK開発チーム"), kBannerWidth),
           kWhite, 0);
 
   dataSet.Reset();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "format/screen_language.h"
 #include "format/sjis.h"
 #include "format/text.h"
 #include "platform/keyboard.h"
@@ -32,7 +33,7 @@ std::string Bracketed(int value) {
 
 std::string ParityField(int parity) {
   const char* utf8 = parity == 1 ? " 奇数 " : parity == 2 ? " 偶数 " : "   無 ";
-  return ToSjis(utf8);
+  return ScreenText(utf8);
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ std::array<std::string, kSerialDialogueItems> SerialDialogueItems(int channel, i
   std::array<std::string, kSerialDialogueItems> items;
   for (int i = 0; i < kSerialDialogueItems; ++i) {
     items[static_cast<std::size_t>(i)] =
-        PadText(ToSjis(kLabels[i]), kLabelBytes) + values[i];
+        PadText(ScreenText(kLabels[i]), kLabelBytes) + values[i];
   }
   return items;
 }

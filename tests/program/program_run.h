@@ -32,9 +32,10 @@ inline std::string ShellQuote(const std::string& text) {
 }
 
 // Runs `command` (a shell command line) with stdout and stderr caught in
-// files of `folder`.
+// files of `folder`. The program's screens are Japanese there unless the
+// command asks for English (--language en, or a locale of its own).
 inline ProgramRun RunShell(const std::string& command, const std::filesystem::path& folder) {
-  std::string full = command + " >" + ShellQuote((folder / "stdout").string()) + " 2>" +
+  std::string full = "export LC_ALL=ja_JP.UTF-8; " + command + " >" + ShellQuote((folder / "stdout").string()) + " 2>" +
                      ShellQuote((folder / "stderr").string()) + " </dev/null";
   int raw = std::system(full.c_str());
   ProgramRun run;

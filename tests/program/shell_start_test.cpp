@@ -86,5 +86,45 @@ TEST_F(ShellStart, HelpLanguageFromTheLocaleOrTheOption) {
   EXPECT_NE(run.err.find("--help-language fr: give ja or en"), std::string::npos) << run.err;
 }
 
+// The screens follow the same choice: --language (or its alias), else the
+// locale. Batch commands stay Japanese unless --language en is given.
+TEST_F(ShellStart, ScreenLanguageFromTheLocaleOrTheOption) {
+  struct Case {
+    std::string locale;
+    std::vector<std::string> options;
+    std::string firstItem;
+  } cases[] = {
+      {"LC_ALL=ja_JP.UTF-8", {}, " 新規ﾃﾞｰﾀ入力"},
+      {"LC_ALL= LC_MESSAGES=ja_JP.UTF-8 LANG=en_US.UTF-8", {}, " 新規ﾃﾞｰﾀ入力"},
+      {"LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8", {}, " New data"},
+      {"LC_ALL=C", {}, " New data"},
+      {"LC_ALL=en_GB.UTF-8", {"--language", "ja"}, " 新規ﾃﾞｰﾀ入力"},
+      {"LC_ALL=ja_JP.UTF-8", {"--language=en"}, " New data"},
+      {"LC_ALL=ja_JP.UTF-8", {"--help-language", "en"}, " New data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    locale_ = c.locale;
+    testing::ProgramRun run = Run("", c.options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> rows = DumpRows();
+    ASSERT_EQ(rows.size(), 20u);
+    EXPECT_NE(rows[2].find(c.firstItem), std::string::npos) << rows[2];
+  }
+  const std::string sample =
+      (std::filesystem::path(TONARK_SOURCE_DIR) / "samples" / "WEDGE21.TNK").string();
+  locale_ = "LC_ALL=en_GB.UTF-8";
+  testing::ProgramRun batch = Tonark({"report", sample});
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(batch.out.find("Standard deviation"), std::string::npos);
+  batch = Tonark({"--language", "en", "report", sample});
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  EXPECT_NE(batch.out.find("Standard deviation"), std::string::npos) << batch.out;
+  locale_ = "LC_ALL=ja_JP.UTF-8";
+  batch = Tonark({"--language", "fr"});
+  EXPECT_EQ(batch.status, 2);
+  EXPECT_NE(batch.err.find("--language fr: give ja or en"), std::string::npos) << batch.err;
+}
+
 }  // namespace
 }  // namespace tonark

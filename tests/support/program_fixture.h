@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format/screen_language.h"
 #include "format/sjis.h"
 #include "platform/backend/headless.h"
 #include "platform/key_script.h"
@@ -40,13 +41,16 @@ class ProgramTest : public ::testing::Test {
  protected:
   // The reset comes first of all, before the members of a derived fixture
   // (a temporary home as drive A:, say) set up their part.
+  // The screens are Japanese unless a test chooses English.
   ProgramTest() {
     SetBackend(nullptr);
     ResetProgramState();
+    SetScreenLanguage(ScreenLanguage::kJapanese);
   }
   void TearDown() override {
     SetBackend(nullptr);
     ResetProgramState();
+    SetScreenLanguage(ScreenLanguage::kJapanese);
   }
 
   // A new session of the machine whose keyboard plays `script`, with the
