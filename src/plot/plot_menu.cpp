@@ -58,6 +58,28 @@ CurveData CurveOf(const DataSet& d) {
   return CurveData{d.exposures, d.densities, d.pointCount, d.parameters};
 }
 
+// The pen and line type offered for a further curve of a sheet: from the
+// last curve's on, the next that no curve of the sheet uses yet (pens 1..7,
+// line types 1..5, round again), so that RET RET draws a distinct curve.
+void OfferUnusedPenAndLineType(const Sheet& sheet, int& pen, int& lineType) {
+  constexpr int kPens = 7;
+  constexpr int kLineTypes = 5;
+  const int n = std::clamp(sheet.curveCount, 0, kCurvesPerSheet);
+  if (n == 0) return;
+  const auto next = [&](int last, int count, int SheetCurve::*field) {
+    for (int step = 1; step <= count; ++step) {
+      const int candidate = (last - 1 + step) % count + 1;
+      const bool used = std::any_of(sheet.curves.begin(), sheet.curves.begin() + n,
+                                    [&](const SheetCurve& c) { return c.*field == candidate; });
+      if (!used) return candidate;
+    }
+    return last % count + 1;
+  };
+  const SheetCurve& last = sheet.curves[static_cast<std::size_t>(n - 1)];
+  pen = next(last.pen, kPens, &SheetCurve::pen);
+  lineType = next(last.lineType, kLineTypes, &SheetCurve::lineType);
+}
+
 // Plots the data set as a curve of kind k (1..4) and registers it: the axes
 // (new ones or those on the sheet), the pen and line type, the curve, its
 // legend, then the label dialogue.
@@ -82,6 +104,7 @@ void PlotCurveOfKind(int kind, const DataSet& dataSet, SettingsRecord& settings)
   // ESC at the pen choice: new axes stay on the sheet without a curve.
   int pen = state.pen;
   int lineType = state.lineType;
+  OfferUnusedPenAndLineType(sheet, pen, lineType);
   if (!ChoosePenAndLineType(pen, lineType)) return;
   // The markers' size setting 0 becomes the default on the first curve
   // with markers.

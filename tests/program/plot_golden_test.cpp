@@ -122,7 +122,8 @@ TEST_F(PlotGolden, DevelopChartInBothForms) {
   }
 }
 
-// Sheets built through the main menu: two curves (pens 2 and 3), a label and
+// Sheets built through the main menu: two curves (pens 2 and 3, the second
+// offered, its solid line one up from the offered dots), a label and
 // an arrow after the second, then plot-menu item 6 to the parallel plotter
 // (the spool folder of the home).
 TEST_F(PlotGolden, LabelledSheetsOnTheScreenAndThePlotter) {
@@ -138,10 +139,10 @@ TEST_F(PlotGolden, LabelledSheetsOnTheScreenAndThePlotter) {
     std::string secondCurve;
   };
   const Case cases[] = {
-      {"menu-characteristic", "81{RET*5}{DOWN}{RET}{RET}{ESC}", "81n{RET}{DOWN}{RET}{RET}"},
-      {"menu-gradient", "82{RET*5}{DOWN}{RET}{RET}{ESC}", "82n{RET}{DOWN}{RET}{RET}"},
-      {"menu-residual", "83{DOWN}{RET}{RET}{ESC}", "83n{RET}{DOWN}{RET}{RET}"},
-      {"menu-combined", "84{RET*5}{RET}{RET*5}{DOWN}{RET}{RET}{ESC}", "84n{RET}{DOWN}{RET}{RET}"},
+      {"menu-characteristic", "81{RET*5}{DOWN}{RET}{RET}{ESC}", "81n{RET}{RET}{UP}{RET}"},
+      {"menu-gradient", "82{RET*5}{DOWN}{RET}{RET}{ESC}", "82n{RET}{RET}{UP}{RET}"},
+      {"menu-residual", "83{DOWN}{RET}{RET}{ESC}", "83n{RET}{RET}{UP}{RET}"},
+      {"menu-combined", "84{RET*5}{RET}{RET*5}{DOWN}{RET}{RET}{ESC}", "84n{RET}{RET}{UP}{RET}"},
   };
   for (const Case& c : cases) {
     fs::remove_all(folder_ / "home" / "spool");

@@ -22,10 +22,11 @@ constexpr const char* kLoadNext = "2{DOWN}{RET}";
 // New axes with the ranges offered, pen and line type as offered, no
 // label (ESC), back to the main menu (ESC).
 constexpr const char* kFirstCurve = "81{RET*5}{RET}{RET}{ESC}{ESC}";
-// NO to the new-axes question; pen 1 with dotted lines.
-constexpr const char* kSecondCurve = "81n{RET}{RET}{DOWN}{RET}{ESC}{ESC}";
-// Pen 3 with the one-dot chain.
-constexpr const char* kThirdCurve = "81n{RET}{DOWN}{DOWN}{RET}{DOWN}{DOWN}{RET}{ESC}";
+// NO to the new-axes question; pen 1 (up from the offered pen 2) with
+// dotted lines (offered).
+constexpr const char* kSecondCurve = "81n{RET}{UP}{RET}{RET}{ESC}{ESC}";
+// Pen 3 with the one-dot chain (one down from the offered pen 2 and dashes).
+constexpr const char* kThirdCurve = "81n{RET}{DOWN}{RET}{DOWN}{RET}{ESC}";
 
 class PlotProgram : public testing::ProgramFolder {
  protected:
@@ -126,6 +127,48 @@ TEST_F(PlotProgram, ThreeCurvesThenTheOtherSheetsThenErase) {
   Run(std::string(kLoadNext) + kLoadNext + kLoadNext + "85", "empty.png");
   EXPECT_EQ(Picture("erased.png"), Picture("empty.png"));
   EXPECT_EQ(PlotColours("erased.png").size(), 1u);
+}
+
+// The pens (SP) and line types (LT) the parallel plotter's job of the sheet
+// selects, pen 0 (put away) left out; the frame is drawn solid in pen 1.
+TEST_F(PlotProgram, AFurtherCurveIsOfferedAnUnusedPenAndLineType) {
+  // A further curve on the same axes, pen and line type as offered.
+  const std::string further = "81n{RET}{RET}{RET}{ESC}{ESC}";
+  const std::string output = "86{DOWN*2}{RET}";
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::set<std::string> selections;
+  };
+  const Case cases[] = {
+      {"one curve: pen 1, solid", std::string(kLoadNext) + kFirstCurve,
+       {"SP     1", "LT"}},
+      {"three curves as offered: pens 1-3, three line types",
+       std::string(kLoadNext) + kFirstCurve + kLoadNext + further + kLoadNext + further,
+       {"SP     1", "SP     2", "SP     3", "LT", "LT     1  0.30", "LT     3  0.80"}},
+      {"after pen 3 and dashes chosen first, pen 4 and the one-dot chain",
+       std::string(kLoadNext) + "81{RET*5}{DOWN*2}{RET}{DOWN*2}{RET}{ESC}{ESC}" + kLoadNext +
+           further,
+       {"SP     1", "SP     3", "SP     4", "LT", "LT     3  0.80", "LT     4  1.50"}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder_ / "home" / "spool");
+    Run(c.keys + output);
+    std::string job;
+    if (std::filesystem::exists(folder_ / "home" / "spool")) {
+      for (const auto& e : std::filesystem::directory_iterator(folder_ / "home" / "spool")) {
+        if (e.path().extension() != ".svg") job = testing::SlurpFile(e.path());
+      }
+    }
+    ASSERT_FALSE(job.empty()) << c.what;
+    std::set<std::string> selections;
+    std::stringstream records(job);
+    for (std::string r; std::getline(records, r, ';');) {
+      while (!r.empty() && (r.front() == '\r' || r.front() == '\n')) r.erase(0, 1);
+      if ((r.starts_with("SP") && r != "SP     0") || r.starts_with("LT")) selections.insert(r);
+    }
+    EXPECT_EQ(selections, c.selections) << c.what;
+  }
 }
 
 TEST_F(PlotProgram, HelpOnThePlotMenu) {

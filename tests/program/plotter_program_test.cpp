@@ -34,8 +34,9 @@ namespace fs = std::filesystem;
 constexpr const char* kLoadNext = "2{DOWN}{RET}";
 // New axes as offered, pen 2, solid line, no label (ESC).
 constexpr const char* kFirstCurve = "81{RET*5}{DOWN}{RET}{RET}{ESC}";
-// Onto the same axes, pen 3, solid line; the label dialogue follows.
-constexpr const char* kSecondCurve = "81n{RET}{DOWN}{RET}{RET}";
+// Onto the same axes, pen 3 (offered), solid line (up from the offered
+// dots); the label dialogue follows.
+constexpr const char* kSecondCurve = "81n{RET}{RET}{UP}{RET}";
 // The label dialogue after the second curve: a text below the crosshair's
 // start, then (HELP, 1: arrows, 7: end) an arrow from where the crosshair
 // stands with its tail to the lower right, and its text; ESC ends.
