@@ -153,6 +153,9 @@ class RangeDialogue {
 int EditAxisRanges(AxisRange& range, int answer, RangeCheck usable) {
   RangeDialogue dialogue(range);
   dialogue.ShowPanel();
+  // Refused limits start the dialogue again as it began: with the question
+  // only when it asked it, that is when there are axes to keep.
+  const int asked = answer;
   for (;;) {
     answer = RangeDialogue::Heading(answer);
     if (answer == kKeyRet) answer = dialogue.Fields();
@@ -161,8 +164,8 @@ int EditAxisRanges(AxisRange& range, int answer, RangeCheck usable) {
       range = dialogue.Range();
       break;
     }
-    // Refused: the dialogue starts again, now with the question.
     RangeDialogue::Refuse();
+    answer = asked;
   }
   DrawMenuPanel(kHeadingRow, kEndRow, PanelStyle::kClear);
   return answer;

@@ -85,7 +85,10 @@ void OfferUnusedPenAndLineType(const Sheet& sheet, int& pen, int& lineType) {
 // legend, then the label dialogue.
 void PlotCurveOfKind(int kind, const DataSet& dataSet, SettingsRecord& settings) {
   Sheet& sheet = state.sheet;
-  if (CheckPlotAllowed(dataSet.fitStatus, dataSet.modified, sheet.sheetKind, kind,
+  // The empty data set of the start counts as changed but holds nothing to
+  // lose: no word about unsaved data for it.
+  const int unsaved = dataSet.UnsavedWork() ? 1 : 0;
+  if (CheckPlotAllowed(dataSet.fitStatus, unsaved, sheet.sheetKind, kind,
                        sheet.curveCount, kCurvesPerSheet, dataSet.parameters) != 0) {
     return;
   }

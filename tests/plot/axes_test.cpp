@@ -249,19 +249,38 @@ TEST_F(AxesTest, DialogueAsksWhenAxesAreOnTheSheet) {
   EXPECT_EQ(answer, kKeyRet);
 }
 
-TEST_F(AxesTest, EqualLimitsAreRefusedAndTheQuestionFollows) {
-  AxisRange range{0, 3.5f, 0, 4};
-  int answer = 0;
-  // xRight made equal to xLeft: the message, then the question, answered N.
-  ASSERT_TRUE(Run("{RET}{CLR}0{RET}{RET}{RET}{RET}nn",
-                  [&] { answer = EditAxisRanges(range, 0); }));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text.substr(62), "座標設定値・不適当");
-  EXPECT_EQ(messages[0].colour, kRed);
-  EXPECT_EQ(messages[0].ms, 1500);
-  EXPECT_EQ(answer, 'N');
-  EXPECT_EQ(range, (AxisRange{0, 3.5f, 0, 4}));
-  EXPECT_EQ(Text(20, 63, 18), std::string(18, ' '));
+TEST_F(AxesTest, EqualLimitsAreRefusedAndTheDialogueStartsAgainAsItBegan) {
+  // xRight made equal to xLeft: the message, then the dialogue as it began,
+  // with the question only where it was asked (axes on the sheet).
+  const struct {
+    int answer;
+    const char* keys;  // after the refused limits
+    int result;
+  } cases[] = {
+      {0, "{ESC}", kKeyEsc},
+      // Straight back in the first field, the typed limits kept: a reversed
+      // axis. The question would have taken these keys.
+      {0, "{CLR}1{RET}{RET}{RET}{RET}{RET}", kKeyRet},
+      {'Y', "nn", 'N'},
+  };
+  for (const auto& c : cases) {
+    AxisRange range{0, 3.5f, 0, 4};
+    int answer = 0;
+    messages.clear();
+    const std::string refused = c.answer == 0 ? "{RET}{CLR}0{RET}{RET}{RET}{RET}"
+                                              : "{RET}{RET}{CLR}0{RET}{RET}{RET}{RET}";
+    ASSERT_TRUE(Run(refused + c.keys, [&] { answer = EditAxisRanges(range, c.answer); }))
+        << c.keys;
+    ASSERT_EQ(messages.size(), 1u) << c.keys;
+    EXPECT_EQ(messages[0].text.substr(62), "座標設定値・不適当");
+    EXPECT_EQ(messages[0].colour, kRed);
+    EXPECT_EQ(messages[0].ms, 1500);
+    EXPECT_EQ(answer, c.result) << c.keys;
+    const AxisRange expected =
+        c.result == kKeyRet ? AxisRange{1, 0, 0, 4} : AxisRange{0, 3.5f, 0, 4};
+    EXPECT_EQ(range, expected) << c.keys;
+    EXPECT_EQ(Text(20, 63, 18), std::string(18, ' '));
+  }
 }
 
 TEST_F(AxesTest, InteractiveAxesDrawOnAFreshSheetOrKeepTheOldOne) {
@@ -272,10 +291,10 @@ TEST_F(AxesTest, InteractiveAxesDrawOnAFreshSheetOrKeepTheOldOne) {
   EXPECT_EQ(answer, kKeyRet);
   EXPECT_EQ(a.Frame(1).yTop, 93);
   EXPECT_EQ(a.axesDrawn, (std::array<int, 4>{1, 0, 0, 0})) << "the only axes on the sheet";
-  // No characteristic axes on the sheet: N after a refused range does not
-  // keep axes that are not there.
+  // No characteristic axes on the sheet: a refused range asks no question
+  // about them; ESC then leaves.
   SetAxesDrawn(0, 0, 0, 0);
-  ASSERT_TRUE(Run("{RET}{CLR}0{RET}{RET}{RET}{RET}nn",
+  ASSERT_TRUE(Run("{RET}{CLR}0{RET}{RET}{RET}{RET}{ESC}",
                   [&] { answer = ChooseAxes(a, 1, 12, 2.5f); }));
   EXPECT_EQ(answer, kKeyEsc);
   SetAxesDrawn(1, 0, 0, 0);

@@ -195,11 +195,12 @@ TEST_F(ConversionTest, TheRangeDialogue) {
   EXPECT_TRUE(Convert("{ESC}"));
   EXPECT_EQ(Plot().plotPageShown, 1);
   // Limits whose power of ten is no usable double are refused with the
-  // dialogue's message; it starts again with the question.
+  // dialogue's message; it starts again as it began, without a question
+  // about axes to keep.
   EXPECT_FALSE(Convert("400{RET*5}"));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].text.ends_with("座標設定値・不適当"));
-  EXPECT_EQ(Text(12, 63, 17), "新規作成 [YES/NO]");
+  EXPECT_EQ(Text(12, 63, 17), " 座標軸新規作成  ");
   EXPECT_EQ(Conversion().range, (AxisRange{0.0f, 3.5f, 0.0f, 4.0f}));
 
   const struct {

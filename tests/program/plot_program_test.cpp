@@ -6,6 +6,7 @@
 
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "format/sjis.h"
 #include "platform/png.h"
@@ -168,6 +169,50 @@ TEST_F(PlotProgram, AFurtherCurveIsOfferedAnUnusedPenAndLineType) {
       if ((r.starts_with("SP") && r != "SP     0") || r.starts_with("LT")) selections.insert(r);
     }
     EXPECT_EQ(selections, c.selections) << c.what;
+  }
+}
+
+// What the plot menu says on the way to a curve matches the state: the word
+// about unsaved data only for changed data, the question about new axes
+// after refused limits only when there are axes to keep.
+TEST_F(PlotProgram, MessagesOnTheWayToACurveMatchTheState) {
+  const std::string unsaved = "データ編集後，磁気ディスク未記録データです.";
+  const std::string refused = "座標設定値・不適当";
+  const std::string question = "新規作成 [YES/NO]";
+  const std::string equalLimits = "81{RET}{CLR}0{RET}{RET}{RET}{RET}";
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> shown;
+    std::vector<std::string> notShown;
+  };
+  const Case cases[] = {
+      {"fresh start", "81", {}, {unsaved}},
+      {"a loaded file", std::string(kLoadNext) + "81", {}, {unsaved}},
+      {"a loaded file with a density changed",
+       std::string(kLoadNext) + "3{RET*8}0.08{RET}{ESC}81", {unsaved}, {}},
+      {"equal limits on a fresh start", equalLimits, {refused}, {question, unsaved}},
+      {"equal limits with axes on the sheet",
+       std::string(kLoadNext) + kFirstCurve + "81{RET}" + equalLimits.substr(2),
+       {refused, question},
+       {}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(folder_ / "keys.txt", std::ios::binary) << c.keys;
+    const testing::ProgramRun run =
+        Tonark({"--headless", "--keys", (folder_ / "keys.txt").string(), "--trace",
+                (folder_ / "trace.txt").string()});
+    ASSERT_EQ(run.status, 0) << c.what << run.err;
+    const std::string trace = testing::SlurpFile(folder_ / "trace.txt");
+    // The question's screens before the refusal do not count.
+    const std::size_t from = trace.find(refused);
+    for (const std::string& text : c.shown) {
+      EXPECT_NE(trace.find(text, text == question ? from : 0), std::string::npos)
+          << c.what << ": " << text;
+    }
+    for (const std::string& text : c.notShown) {
+      EXPECT_EQ(trace.find(text), std::string::npos) << c.what << ": " << text;
+    }
   }
 }
 
