@@ -97,6 +97,20 @@ void DrawScreenGrid(float xLeft, float xRight, float xNumberStep, float yBottom,
 
 bool Cancelled(int answer) { return answer == kKeyEsc || answer == kAnswerNo; }
 
+// The axes tick every 0.2 and are numbered every 1.0: across a span below
+// one tick step no tick stands apart from the ends, and beyond 10 the ticks
+// run into a smear and the numbers into each other.
+constexpr float kFewestUnits = 0.2f;
+constexpr float kMostUnits = 10.0f;
+
+bool Readable(const AxisRange& r) {
+  const auto fits = [](float from, float to) {
+    const float span = std::fabs(to - from);
+    return span >= kFewestUnits && span <= kMostUnits;
+  };
+  return fits(r.xLeft, r.xRight) && fits(r.yBottom, r.yTop);
+}
+
 // Keeping axes that are not on the sheet would draw a curve into a diagram
 // that is not there: that answer cancels instead.
 int KeptOnlyIfDrawn(const AxesState& axes, int answer, int kind) {
@@ -108,7 +122,7 @@ int KeptOnlyIfDrawn(const AxesState& axes, int answer, int kind) {
 int AskForNewAxes(AxesState& axes, int kind, const PlotFrame& defaultFrame) {
   const int asked = axes.Drawn(kind) == 1 ? kAnswerYes : kAnswerNone;
   DrawMenuPanel(10, 16, PanelStyle::kClear);
-  const int answer = KeptOnlyIfDrawn(axes, EditAxisRanges(axes.Range(kind), asked), kind);
+  const int answer = KeptOnlyIfDrawn(axes, EditAxisRanges(axes.Range(kind), asked, Readable), kind);
   if (Cancelled(answer)) return answer;
   ClearPlot();
   axes.Frame(kind) = defaultFrame;
@@ -136,13 +150,13 @@ int AskForCombinedAxes(AxesState& axes) {
   const std::string blanks(20, ' ');
   int answer = axes.Drawn(kCombinedPlot) == 1 ? kAnswerYes : kAnswerNone;
   PutText(kMessageRow, 61, TONARK_SJIS("特性曲線の座標軸入力"), kWhite, 0);
-  answer = KeptOnlyIfDrawn(axes, EditAxisRanges(axes.Range(kCharacteristicPlot), answer),
+  answer = KeptOnlyIfDrawn(axes, EditAxisRanges(axes.Range(kCharacteristicPlot), answer, Readable),
                            kCombinedPlot);
   PutText(kMessageRow, 61, blanks, kWhite, 0);
   if (Cancelled(answer)) return answer;
   // Entered with the RET of the first dialogue: it opens with the question.
   PutText(kMessageRow, 61, TONARK_SJIS("階調曲線の座標軸入力"), kWhite, 0);
-  answer = KeptOnlyIfDrawn(axes, EditAxisRanges(axes.Range(kGradientPlot), answer),
+  answer = KeptOnlyIfDrawn(axes, EditAxisRanges(axes.Range(kGradientPlot), answer, Readable),
                            kCombinedPlot);
   PutText(kMessageRow, 61, blanks, kWhite, 0);
   if (Cancelled(answer)) return answer;

@@ -216,6 +216,35 @@ TEST_F(PlotProgram, MessagesOnTheWayToACurveMatchTheState) {
   }
 }
 
+// Ranges whose ticks and numbers cannot be drawn apart are refused as equal
+// limits are: the message, and the dialogue again.
+TEST_F(PlotProgram, UnreadableAxisRangesAreRefused) {
+  const struct {
+    const char* limits;  // X left, X right, Y bottom, Y top
+    bool refused;
+  } cases[] = {
+      {"{CLR}-300{RET}{CLR}300{RET}{RET}{RET}", true},
+      {"{RET}{CLR}0.001{RET}{RET}{RET}", true},
+      {"{RET}{RET}{RET}{CLR}0.1{RET}", true},
+      {"{CLR}-3{RET}{CLR}8{RET}{RET}{RET}", true},
+      {"{CLR}-1{RET}{CLR}5{RET}{RET}{RET}", false},
+      {"{RET}{CLR}0.2{RET}{RET}{CLR}10{RET}", false},
+      {"{CLR}3.5{RET}{CLR}0{RET}{RET}{RET}", false},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(folder_ / "keys.txt", std::ios::binary)
+        << kLoadNext << "81" << c.limits << "{RET}";
+    const testing::ProgramRun run =
+        Tonark({"--headless", "--keys", (folder_ / "keys.txt").string(), "--trace",
+                (folder_ / "trace.txt").string(), "--dump", (folder_ / "dump.txt").string()});
+    ASSERT_EQ(run.status, 0) << c.limits << run.err;
+    const std::string trace = testing::SlurpFile(folder_ / "trace.txt");
+    EXPECT_EQ(trace.find("座標設定値・不適当") != std::string::npos, c.refused) << c.limits;
+    // Taken: the pen choice; refused: the range dialogue again.
+    EXPECT_EQ(Cells(10, 63, 11) == "   ペン選択", !c.refused) << c.limits;
+  }
+}
+
 TEST_F(PlotProgram, HelpOnThePlotMenu) {
   Run(std::string(kLoadNext) + "8{HELP}");
   EXPECT_THAT(DumpRow(2), StartsWith("  【特性曲線】"));
