@@ -23,6 +23,7 @@
 
 #include "platform/png.h"
 #include "program/program_run.h"
+#include "program/virtual_plotter_run.h"
 
 extern char** environ;
 
@@ -181,30 +182,9 @@ class PlotterProgram : public testing::ProgramFolder {
 
   // Starts the virtual plotter; the device path it prints.
   std::string StartPlotter() {
-    const std::string tool =
-        (fs::path(TONARK_BINARY).parent_path() / "tonark_virtual_plotter").string();
-    const std::string out = (plotterFolder_ / "plot").string();
-    const std::string printed = (plotterFolder_ / "device.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> words = {tool, "--out", out};
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const int failed = posix_spawn(&plotter_, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-      plotter_ = -1;
-      return "";
-    }
-    for (int tries = 0; tries < 500; ++tries) {
-      const std::string text = testing::SlurpFile(printed);
-      if (text.ends_with("\n")) return text.substr(0, text.size() - 1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return "";
+    return testing::StartVirtualPlotter((plotterFolder_ / "plot").string(),
+                                        (plotterFolder_ / "device.txt").string(), "", {},
+                                        plotter_);
   }
   // Stops the plotter, which writes its picture and ends.
   int StopPlotter() {
