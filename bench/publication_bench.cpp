@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "plot/publication_sheet.h"
 
 namespace tonark {

@@ -8,7 +8,7 @@
 //   records 60..66 memo lines 1..7 (A40, trailing blanks kept)
 //
 // The byte-level work only (DataSet <-> bytes); the files themselves are
-// read and written by data/data_file_io.h.
+// read and written by datadialog/data_file_io.h.
 #pragma once
 
 #include <cstddef>

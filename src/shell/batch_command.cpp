@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "dataset/data_file.h"
 #include "dataset/curve_table.h"
 #include "platform/dos/whole_file.h"

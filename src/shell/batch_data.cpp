@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "dataset/fit_messages.h"
 #include "dataset/usable_pairs.h"
 #include "format/sjis.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "data/densitometer.h"
+#include "datadialog/densitometer.h"
 #include "format/edit_descriptor.h"
 #include "format/sjis.h"
 #include "platform/dos/dos_services.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "data/data_entry.h"
-#include "data/fit_dialogue.h"
-#include "data/save_load.h"
-#include "data/scale_dialogue.h"
+#include "datadialog/data_entry.h"
+#include "datadialog/fit_dialogue.h"
+#include "datadialog/save_load.h"
+#include "datadialog/scale_dialogue.h"
 #include "plot/conversion.h"
 #include "plot/plot_menu.h"
 #include "report/print_results.h"

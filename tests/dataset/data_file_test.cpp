@@ -1,4 +1,4 @@
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

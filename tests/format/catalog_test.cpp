@@ -68,7 +68,7 @@ bool HasJapanese(const std::string& utf8) {
 std::set<std::string> SourceTexts(const std::filesystem::path& top) {
   std::vector<std::filesystem::path> files = {top / "src/dataset/fit_messages.cpp",
                                               top / "src/platform/ports/printer.cpp"};
-  for (const char* folder : {"ui", "data", "report", "plot", "settings", "shell"}) {
+  for (const char* folder : {"ui", "datadialog", "report", "plot", "settings", "shell"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(top / "src" / folder)) {
       if (entry.path().extension() == ".cpp") files.push_back(entry.path());
     }

@@ -178,7 +178,7 @@ TEST(IncludeLayers, TheTableKeepsThePlotLayerToItself) {
     std::ofstream(root / path) << text;
   };
   write("src/ui/planted.cpp", "#include \"plotdev/plot_pen.h\"\n");
-  write("src/data/planted.cpp",
+  write("src/datadialog/planted.cpp",
         "#include \"plotdev/plot_setup.h\"\n#include \"plotdev/plot_state.h\"\n");
   write("src/shell/planted.cpp", "#include \"plotdev/plot_state.h\"\n");
   write("src/plot/planted.cpp", "#include \"plotdev/plot_state.h\"\n");
@@ -190,8 +190,8 @@ TEST(IncludeLayers, TheTableKeepsThePlotLayerToItself) {
   fs::remove_all(root);
   std::vector<std::string> where;
   for (const Violation& v : found) where.push_back(v.where);
-  EXPECT_EQ(where, (std::vector<std::string>{"src/data/planted.cpp:2", "src/shell/planted.cpp:1",
-                                             "src/ui/planted.cpp:1"}));
+  EXPECT_EQ(where, (std::vector<std::string>{"src/datadialog/planted.cpp:2",
+                                             "src/shell/planted.cpp:1", "src/ui/planted.cpp:1"}));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <random>
 #include <string_view>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "platform/backend/headless.h"
 #include "platform/backend/run_headless.h"
 #include "platform/dos/file_view.h"

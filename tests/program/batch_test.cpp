@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "format/sjis.h"
 #include "program/program_run.h"
 #include "dataset/settings_file.h"

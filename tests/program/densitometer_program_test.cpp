@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "program/program_run.h"
 
 extern char** environ;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "dataset/settings_file.h"
 #include "platform/png.h"
 #include "plot/development_chart.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "model/characteristic_model.h"
 #include "model/film_curves.h"
 #include "program/program_run.h"

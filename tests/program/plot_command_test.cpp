@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "model/characteristic_model.h"
 #include "platform/png.h"
 #include "plotdev/paper_size.h"

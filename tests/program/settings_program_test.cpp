@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "platform/dos/file_view.h"
 #include "platform/ports/hard_copy.h"
 #include "platform/ports/printer.h"

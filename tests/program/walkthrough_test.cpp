@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "format/sjis.h"
 #include "program/program_run.h"
 

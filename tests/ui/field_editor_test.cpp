@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "data/data_entry_harness.h"
+#include "datadialog/data_entry_harness.h"
 #include "format/sjis.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"

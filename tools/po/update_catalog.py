@@ -10,7 +10,7 @@ Run from the top of the worktree: tools/po/update_catalog.py
 import glob
 import re
 
-FOLDERS = ["ui", "data", "report", "plot", "settings", "shell"]
+FOLDERS = ["ui", "datadialog", "report", "plot", "settings", "shell"]
 FILES = ["src/dataset/fit_messages.cpp", "src/platform/ports/printer.cpp"]
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 # Kana, kanji, full-width forms and half-width katakana.

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "format/sjis.h"
 #include "model/characteristic_model.h"
 #include "model/parameter_calculation.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/densitometer.h"
+#include "datadialog/densitometer.h"
 #include "platform/ports/serial.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

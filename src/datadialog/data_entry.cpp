@@ -1,10 +1,10 @@
-#include "data/data_entry.h"
+#include "datadialog/data_entry.h"
 
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "data/memo.h"
+#include "datadialog/memo.h"
 #include "format/sjis.h"
 #include "format/text.h"
 #include "platform/keyboard.h"

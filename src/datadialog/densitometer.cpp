@@ -1,4 +1,4 @@
-#include "data/densitometer.h"
+#include "datadialog/densitometer.h"
 
 #include <algorithm>
 #include <memory>

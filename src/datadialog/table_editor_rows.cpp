@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "data/table_editor.h"
+#include "datadialog/table_editor.h"
 #include "format/edit_descriptor.h"
 #include "format/number_text.h"
 #include "format/sjis.h"

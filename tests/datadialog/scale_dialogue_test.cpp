@@ -1,10 +1,10 @@
-#include "data/scale_dialogue.h"
+#include "datadialog/scale_dialogue.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "data/data_entry_harness.h"
+#include "datadialog/data_entry_harness.h"
 #include "platform/machine.h"
 
 namespace tonark {

@@ -1,11 +1,11 @@
-#include "data/fit_dialogue.h"
+#include "datadialog/fit_dialogue.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "data/memo.h"
+#include "datadialog/memo.h"
 #include "dataset/fit_messages.h"
 #include "format/edit_descriptor.h"
 #include "format/number_text.h"

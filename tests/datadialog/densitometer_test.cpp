@@ -1,6 +1,6 @@
 // The densitometer: reading lines into densities, and the table editor's
 // densitometer mode with an instrument in memory on channel 2.
-#include "data/densitometer.h"
+#include "datadialog/densitometer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/data_entry.h"
+#include "datadialog/data_entry.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/ports/printer.h"

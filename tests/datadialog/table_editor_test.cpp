@@ -1,4 +1,4 @@
-#include "data/table_editor.h"
+#include "datadialog/table_editor.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "data/data_entry.h"
-#include "data/data_entry_harness.h"
+#include "datadialog/data_entry.h"
+#include "datadialog/data_entry_harness.h"
 #include "format/sjis.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"

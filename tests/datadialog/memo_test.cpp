@@ -1,11 +1,11 @@
-#include "data/memo.h"
+#include "datadialog/memo.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "data/data_entry_harness.h"
+#include "datadialog/data_entry_harness.h"
 #include "format/sjis.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"

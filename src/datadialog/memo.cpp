@@ -1,4 +1,4 @@
-#include "data/memo.h"
+#include "datadialog/memo.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The browser dialogue: listing a folder or the drives in the side panel,
 // and the list step with its bar, keys and path field.
-#include "data/browser.h"
+#include "datadialog/browser.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "data/browser.h"
-#include "data/data_file_io.h"
-#include "data/fit_dialogue.h"
+#include "datadialog/browser.h"
+#include "datadialog/data_file_io.h"
+#include "datadialog/fit_dialogue.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_services.h"
 #include "platform/dos/file_view.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "data/data_file_io.h"
+#include "datadialog/data_file_io.h"
 #include "format/text.h"
 #include "platform/dos/whole_file.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "data/table_editor.h"
+#include "datadialog/table_editor.h"
 #include "model/model_parameters.h"
 #include "dataset/data_set.h"
 

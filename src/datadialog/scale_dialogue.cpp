@@ -1,4 +1,4 @@
-#include "data/scale_dialogue.h"
+#include "datadialog/scale_dialogue.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "data/data_entry.h"
+#include "datadialog/data_entry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "data/data_entry_harness.h"
+#include "datadialog/data_entry_harness.h"
 #include "format/sjis.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"

@@ -1,6 +1,6 @@
 // The main loop of the table editor: one cell edited at a time, the keys
 // that move between cells and rows, and the commit of a typed value.
-#include "data/table_editor.h"
+#include "datadialog/table_editor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/browser.h"
+#include "datadialog/browser.h"
 #include "dataset/data_file.h"
-#include "data/save_load.h"
+#include "datadialog/save_load.h"
 #include "format/sjis.h"
 #include "support/dos_tree.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "data/data_entry.h"
-#include "data/data_entry_harness.h"
-#include "data/scale_dialogue.h"
+#include "datadialog/data_entry.h"
+#include "datadialog/data_entry_harness.h"
+#include "datadialog/scale_dialogue.h"
 #include "format/number_text.h"
 #include "model/derived_quantities.h"
 #include "shell/main_program.h"

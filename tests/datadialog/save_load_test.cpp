@@ -1,4 +1,4 @@
-#include "data/save_load.h"
+#include "datadialog/save_load.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dataset/data_file.h"
-#include "data/file_dialogue_fixture.h"
+#include "datadialog/file_dialogue_fixture.h"
 #include "platform/keyboard.h"
 
 namespace tonark {

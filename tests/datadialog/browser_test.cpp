@@ -1,4 +1,4 @@
-#include "data/browser.h"
+#include "datadialog/browser.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dataset/data_file.h"
-#include "data/file_dialogue_fixture.h"
+#include "datadialog/file_dialogue_fixture.h"
 #include "platform/dos/file_view.h"
 #include "platform/keyboard.h"
 

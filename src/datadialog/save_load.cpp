@@ -1,15 +1,15 @@
 // Saving and loading the data set: the path prompt with its checks, and the
 // load through the file browser.
-#include "data/save_load.h"
+#include "datadialog/save_load.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
-#include "data/data_entry.h"
-#include "data/data_file_io.h"
+#include "datadialog/data_entry.h"
+#include "datadialog/data_file_io.h"
 #include "ui/field_editor.h"
-#include "data/fit_dialogue.h"
+#include "datadialog/fit_dialogue.h"
 #include "dataset/usable_pairs.h"
 #include "format/sjis.h"
 #include "format/text.h"

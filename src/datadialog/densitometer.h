@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/table_editor.h"
+#include "datadialog/table_editor.h"
 #include "dataset/settings_record.h"
 
 namespace tonark {

@@ -1,4 +1,4 @@
-#include "data/fit_dialogue.h"
+#include "datadialog/fit_dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "data/data_entry.h"
-#include "data/data_entry_harness.h"
+#include "datadialog/data_entry.h"
+#include "datadialog/data_entry_harness.h"
 #include "format/number_text.h"
 #include "model/derived_quantities.h"
 #include "model/film_curves.h"

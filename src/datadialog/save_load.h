@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "data/browser.h"
+#include "datadialog/browser.h"
 #include "dataset/data_set.h"
 
 namespace tonark {
