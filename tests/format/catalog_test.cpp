@@ -67,7 +67,8 @@ bool HasJapanese(const std::string& utf8) {
 // prints alone (the rule of tools/po/update_catalog.py).
 std::set<std::string> SourceTexts(const std::filesystem::path& top) {
   std::vector<std::filesystem::path> files = {top / "src/dataset/fit_messages.cpp",
-                                              top / "src/platform/ports/printer.cpp"};
+                                              top / "src/platform/ports/printer.cpp",
+                                              top / "src/platform/backend/sdl_backend.cpp"};
   for (const char* folder : {"ui", "datadialog", "report", "plot", "settings", "shell"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(top / "src" / folder)) {
       if (entry.path().extension() == ".cpp") files.push_back(entry.path());

@@ -104,4 +104,32 @@ TEST_F(CommandLineTest, StartUpNumbersAreArgumentsNotOptions) {
   }
 }
 
+// Without a display the window cannot open: the old program's two lines on
+// missing graphics follow the screens' language, and the rest names
+// --headless in both.
+TEST_F(CommandLineTest, AWindowThatCannotOpenSaysSoInTheScreensLanguage) {
+  std::ofstream(folder_ / "keys.txt") << "";
+  struct Case {
+    const char* language;
+    const char* says;
+    bool japanese;
+  } cases[] = {
+      {"ja", "このプログラムは拡張グラフィック機能を使用します.\n", true},
+      {"en", "This program uses extended graphics functions.\n", false},
+  };
+  for (const Case& c : cases) {
+    const std::string command =
+        "cd " + ShellQuote(folder_.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+        "SDL_VIDEODRIVER=x11 TONARK_HOME=" + ShellQuote((folder_ / "home").string()) + " " +
+        ShellQuote(TONARK_BINARY) + " --language " + c.language + " --keys keys.txt";
+    const ProgramRun run = RunShell(command, folder_);
+    EXPECT_EQ(run.status, 1) << c.language << ": " << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("tonark --headless"), std::string::npos) << run.err;
+    bool high = false;
+    for (char ch : run.err) high = high || static_cast<unsigned char>(ch) >= 0x80;
+    EXPECT_EQ(high, c.japanese) << run.err;
+  }
+}
+
 }  // namespace

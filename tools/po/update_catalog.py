@@ -11,7 +11,8 @@ import glob
 import re
 
 FOLDERS = ["ui", "datadialog", "report", "plot", "settings", "shell"]
-FILES = ["src/dataset/fit_messages.cpp", "src/platform/ports/printer.cpp"]
+FILES = ["src/dataset/fit_messages.cpp", "src/platform/ports/printer.cpp",
+         "src/platform/backend/sdl_backend.cpp"]
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 # Kana, kanji, full-width forms and half-width katakana.
 JAPANESE = re.compile("[\u3000-\u9fff\uff00-\uffef]")

@@ -12,8 +12,10 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
+#include "format/screen_language.h"
 #include "platform/backend.h"
 #include "platform/backend/sdl_keys.h"
 #include "platform/backend/sdl_library.h"
@@ -386,10 +388,18 @@ double ScreenFactorInWindow(int width, int height) {
 }
 
 std::string NoDisplayMessage(const std::string& reason, bool colour) {
-  // The old program's two lines stand in yellow, as it wrote them.
+  // The old program's two lines stand in yellow, as it wrote them, in the
+  // language of the screens.
+  const auto inLanguage = [](std::string_view japanese) {
+    const std::string_view english = EnglishOf(japanese);
+    return std::string(CurrentScreenLanguage() == ScreenLanguage::kEnglish && !english.empty()
+                           ? english
+                           : japanese) +
+           "\n";
+  };
   return std::string(colour ? "\033[33m" : "") +
-         "このプログラムは拡張グラフィック機能を使用します.\n"
-         "この機種・動作状況では使用できません.\n" +
+         inLanguage("このプログラムは拡張グラフィック機能を使用します.") +
+         inLanguage("この機種・動作状況では使用できません.") +
          (colour ? "\033[0m" : "") + "tonark: no display can be opened (" + reason +
          ").\n"
          "Run `tonark --headless` to use TONARK without a window (see tonark --help).\n";

@@ -31,8 +31,8 @@ int RunWindow(const WindowOptions& window, const RunOptions& options,
 double ScreenFactorInWindow(int width, int height);
 
 // The message for a machine without a usable display: the old program's two
-// lines on missing graphics (in yellow when `colour`, for a terminal), then
-// what the user can do instead.
+// lines on missing graphics, in the screens' language (in yellow when
+// `colour`, for a terminal), then what the user can do instead.
 std::string NoDisplayMessage(const std::string& reason, bool colour);
 
 }  // namespace tonark
