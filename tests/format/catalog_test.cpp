@@ -1,7 +1,9 @@
 // The English catalog po/en.po against the program's Japanese texts: every
 // Japanese text of the screen folders has an entry, every entry is used, and
 // no English text is wider than the cells of the Japanese it replaces (or
-// than the "#. cells N" its caller pads it to).
+// than the "#. cells N" its caller pads it to). A text drawn between the
+// column lines of a framed panel ("#. framed") keeps its English within the
+// cells the Japanese text fills.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +24,7 @@ struct PoEntry {
   std::string japanese;
   std::string english;
   std::size_t cells = 0;  // 0: the Japanese text's cells
+  bool framed = false;    // drawn between the column lines of a framed panel
 };
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -37,12 +40,16 @@ std::vector<PoEntry> ParsePo(const std::string& po) {
   std::istringstream in(po);
   std::string line;
   std::size_t cells = 0;
+  bool framed = false;
   while (std::getline(in, line)) {
     if (line.starts_with("#. cells ")) {
       cells = std::stoul(line.substr(9));
+    } else if (line == "#. framed") {
+      framed = true;
     } else if (line.starts_with("msgid \"") && line.size() > 8) {
-      entries.push_back({line.substr(7, line.size() - 8), "", cells});
+      entries.push_back({line.substr(7, line.size() - 8), "", cells, framed});
       cells = 0;
+      framed = false;
     } else if (line.starts_with("msgstr \"") && !entries.empty() &&
                entries.back().english.empty()) {
       entries.back().english = line.substr(8, line.size() - 9);
@@ -92,6 +99,36 @@ std::set<std::string> SourceTexts(const std::filesystem::path& top) {
   return texts;
 }
 
+// The runs of text of a line of cells (a Shift-JIS or ASCII text), as the
+// first and last cell of each; blanks inside a run are single ones, as
+// between words, and two or more part it from the next, where a column
+// line of a panel may run.
+std::vector<std::pair<std::size_t, std::size_t>> TextRuns(const std::string& cells) {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i] == ' ') continue;
+    if (!runs.empty() && i - runs.back().second <= 2) {
+      runs.back().second = i;
+    } else {
+      runs.push_back({i, i});
+    }
+  }
+  return runs;
+}
+
+// A framed text's English stays within the cells the Japanese fills: each
+// run of its text lies within a run of the Japanese, so that it meets no
+// column line the Japanese keeps clear of.
+bool StaysWithinTheJapanese(const std::string& japaneseSjis, const std::string& english) {
+  const auto japanese = TextRuns(japaneseSjis);
+  for (const auto& [first, last] : TextRuns(english)) {
+    bool inside = false;
+    for (const auto& [from, to] : japanese) inside = inside || (first >= from && last <= to);
+    if (!inside) return false;
+  }
+  return true;
+}
+
 // What is wrong with the catalog, one line per fault.
 std::vector<std::string> CatalogProblems(const std::vector<PoEntry>& entries,
                                          const std::set<std::string>& sourceTexts) {
@@ -112,6 +149,10 @@ std::vector<std::string> CatalogProblems(const std::vector<PoEntry>& entries,
     if (e.english.size() > cells) {
       problems.push_back("wider than " + std::to_string(cells) + " cells: \"" + e.english +
                          "\" for \"" + e.japanese + "\"");
+    }
+    if (e.framed && !StaysWithinTheJapanese(ToSjis(e.japanese), e.english)) {
+      problems.push_back("past the Japanese text in its frame: \"" + e.english + "\" for \"" +
+                         e.japanese + "\"");
     }
   }
   for (const std::string& text : sourceTexts) {
@@ -142,22 +183,35 @@ TEST(Catalog, EveryTextHasAnEntryThatFitsItsCells) {
 }
 
 TEST(Catalog, FindsAPlantedFault) {
-  const std::set<std::string> source = {"数値が大きすぎます.", " 特性曲線"};
+  const std::string memoRow = "    現像温度      [ﾟC]     [SEC]";  // framed, its label at 4-11
+  const std::set<std::string> source = {"数値が大きすぎます.", " 特性曲線", memoRow};
+  const PoEntry tooBig = {"数値が大きすぎます.", "Too big.", 0};
+  const PoEntry curve = {" 特性曲線", "", 0};
+  const auto framed = [&](const char* english) { return PoEntry{memoRow, english, 0, true}; };
   struct Case {
     std::vector<PoEntry> entries;
-    std::string expected;  // the start of the only problem
+    std::string expected;  // the start of the only problem; "" for none
   } cases[] = {
-      {{{"数値が大きすぎます.", "The value is far too big.", 0}, {" 特性曲線", "", 0}},
+      {{{"数値が大きすぎます.", "The value is far too big.", 0}, curve, framed("")},
        "wider than 19 cells"},
-      {{{"数値が大きすぎます.", "Too big.", 0}, {" 特性曲線", " Characteristic curve", 17}},
-       "wider than 17 cells"},
-      {{{"数値が大きすぎます.", "Too big.", 0}}, "missing:  特性曲線"},
-      {{{"数値が大きすぎます.", "Too big.", 0}, {" 特性曲線", "", 0}, {"消えた", "Gone", 0}},
-       "unused: 消えた"},
-      {{{"数値が大きすぎます.", "大きすぎ", 0}, {" 特性曲線", "", 0}}, "Japanese in"},
+      {{tooBig, {" 特性曲線", " Characteristic curve", 17}, framed("")}, "wider than 17 cells"},
+      {{tooBig, framed("")}, "missing:  特性曲線"},
+      {{tooBig, curve, framed(""), {"消えた", "Gone", 0}}, "unused: 消えた"},
+      {{{"数値が大きすぎます.", "大きすぎ", 0}, curve, framed("")}, "Japanese in"},
+      // As wide as the Japanese, so the width rule lets it pass, but it runs
+      // three cells to the left of the label, over the panel's left line.
+      {{tooBig, curve, framed(" Development      [oC]     [SEC]")}, "past the Japanese text"},
+      // Over the column line between the label and the values.
+      {{tooBig, curve, framed("     Develop [oC]          [SEC]")}, "past the Japanese text"},
+      {{tooBig, curve, framed("     Develop      [oC]     [SEC]")}, ""},
+      {{tooBig, curve, {memoRow, " Development      [oC]     [SEC]", 0, false}}, ""},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> problems = CatalogProblems(c.entries, source);
+    if (c.expected.empty()) {
+      EXPECT_EQ(Joined(problems), "");
+      continue;
+    }
     ASSERT_FALSE(problems.empty()) << c.expected;
     EXPECT_TRUE(problems[0].starts_with(c.expected)) << Joined(problems);
   }

@@ -64,6 +64,8 @@ HEADER = '''# English texts of the TONARK screens, printed report and hard copy.
 # msgid is the program's Japanese text (UTF-8); msgstr its English, no wider
 # in display cells than the Japanese (tests/format/catalog_test.cpp), or
 # than a "#. cells N" note says where the caller pads the text to N cells.
+# A "#. framed" text is drawn between the column lines of a framed panel:
+# its English keeps within the cells that the Japanese text fills.
 # An empty msgstr leaves the Japanese on the screen.
 msgid ""
 msgstr ""
