@@ -6,21 +6,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "datadialog/data_file_io.h"
 #include "program/program_run.h"
-
-extern char** environ;
+#include "program/virtual_densitometer_run.h"
 
 namespace tonark {
 namespace {
@@ -41,42 +37,10 @@ class DensitometerProgram : public testing::ProgramFolder {
   }
 
   // Starts the virtual densitometer on `table` with `options`; the device
-  // path it prints. Waits until it has sent every reading, so they all wait
-  // on the line when the program looks.
-  // With `table` "-" the input is the file stdin.txt of the folder.
+  // path it prints. With `table` "-" the input is the file stdin.txt of the
+  // folder.
   std::string StartDensitometer(const fs::path& table, std::vector<std::string> options) {
-    const std::string tool =
-        (fs::path(TONARK_BINARY).parent_path() / "tonark_virtual_densitometer").string();
-    const std::string printed = (folder_ / "device.txt").string();
-    const std::string log = (folder_ / "densitometer.log").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string input = (folder_ / "stdin.txt").string();
-    if (table == "-") posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    std::vector<std::string> words = {tool};
-    words.insert(words.end(), options.begin(), options.end());
-    words.push_back(table.string());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const int failed =
-        posix_spawn(&densitometer_, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-      densitometer_ = -1;
-      return "";
-    }
-    for (int tries = 0; tries < 1000; ++tries) {
-      const std::string device = testing::SlurpFile(printed);
-      if (device.ends_with("\n") && testing::SlurpFile(log).find("readings sent") != std::string::npos) {
-        return device.substr(0, device.size() - 1);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return "";
+    return testing::StartVirtualDensitometer(folder_, table, options, densitometer_);
   }
   void StopDensitometer() {
     if (densitometer_ <= 0) return;
