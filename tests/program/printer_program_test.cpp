@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 const std::string kPcprReset("\x1b\x63\x31\x1c\x42", 5);
@@ -151,6 +152,83 @@ TEST_F(PrinterProgram, CommandAndDeviceTargets) {
   run = Run("", {"--printer", "|"});
   EXPECT_EQ(run.status, 2);
   EXPECT_THAT(run.err, HasSubstr("--printer"));
+}
+
+// The printed report and the hard copy follow the screens' language on both
+// printer families: in English the report is ASCII but for what the user
+// typed (here half-width katakana in the memo), and the hard copy is a
+// picture of the English screen; the data file and TONARK.DEF are the same
+// bytes in both languages.
+TEST_F(PrinterProgram, ReportAndHardCopyFollowTheLanguageButTheFilesDoNot) {
+  const std::string typed = "ﾃｽﾄ";  // the user's text in the memo
+  const std::string typedSjis = "\xC3\xBD\xC4";
+  const std::string kanjiIn("\x1c\x42\x1b\x4b", 4);
+  struct Family {
+    const char* name;
+    const char* choice;  // in the list of settings item 7
+    std::string reset;   // what the report starts with
+  } families[] = {{"NEC PC-PR", "{RET}", kPcprReset}, {"ESC/P", "{DOWN}{RET}", "\x1b\x40"}};
+  for (const Family& family : families) {
+    SCOPED_TRACE(family.name);
+    // The family written to TONARK.DEF (item 9, YES), a new data set typed
+    // and fitted, saved, printed, and the screen copied.
+    const std::string keys = std::string("0{DOWN*6}{RET}") + family.choice +
+                             "{DOWN*2}{RET}Y{RET}"
+                             "1{RET}NONE{RET}FP4 " + typed + "{RET}TRAY{RET}20{RET}480{RET}D-76{RET}"
+                             "0.08{RET}WEDGE{RET}0.09{RET}0.1{RET}0.13{RET}0.19{RET}0.28{RET}"
+                             "0.41{RET}0.57{RET}0.75{RET}0.93{RET}1.1{RET}1.26{RET}1.41{RET}{ESC}"
+                             "6{RET}4FILM{RET}7{DOWN}{RET}{COPY}";
+    struct Printed {
+      std::string report, hardCopy, dataFile, settings;
+      PngPicture copied, screen;
+    } printed[2];
+    const char* languages[] = {"ja", "en"};
+    for (int k = 0; k < 2; ++k) {
+      fs::remove_all(folder_ / "home");
+      fs::create_directory(folder_ / "home");
+      fs::remove(folder_ / "FILM.TNK");
+      ASSERT_EQ(Run(keys, {"--language", languages[k], "--png", (folder_ / "screen.png").string()})
+                    .status,
+                0);
+      for (const fs::path& file : Spooled()) {
+        const std::string name = file.filename().string();
+        if (name.ends_with("-report.prn")) printed[k].report = testing::SlurpFile(file);
+        if (name.ends_with("-hardcopy.prn")) printed[k].hardCopy = testing::SlurpFile(file);
+        if (name.ends_with("-hardcopy.png")) ReadPng(file.string(), printed[k].copied);
+      }
+      ReadPng((folder_ / "screen.png").string(), printed[k].screen);
+      printed[k].dataFile = testing::SlurpFile(folder_ / "FILM.TNK");
+      printed[k].settings = testing::SlurpFile(folder_ / "home" / "TONARK.DEF");
+    }
+    const Printed& ja = printed[0];
+    const Printed& en = printed[1];
+    ASSERT_FALSE(ja.report.empty());
+    ASSERT_FALSE(en.report.empty());
+    EXPECT_THAT(ja.report, StartsWith(family.reset));
+    EXPECT_THAT(en.report, StartsWith(family.reset));
+    EXPECT_THAT(ja.report, HasSubstr(kanjiIn));
+    EXPECT_THAT(en.report, HasSubstr("Film : FP4 " + typedSjis));
+    EXPECT_THAT(en.report, HasSubstr("Gradation factor C1 :"));
+    std::string rest = en.report;
+    for (std::size_t at; (at = rest.find(typedSjis)) != std::string::npos;) rest.erase(at, 3);
+    EXPECT_EQ(std::count_if(rest.begin(), rest.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+              0);
+    EXPECT_THAT(rest, Not(HasSubstr(kanjiIn)));
+    EXPECT_EQ(std::count(en.report.begin(), en.report.end(), '\n'),
+              std::count(ja.report.begin(), ja.report.end(), '\n'));
+
+    // The hard copy is the screen's picture: the English one in English.
+    ASSERT_FALSE(en.hardCopy.empty());
+    EXPECT_EQ(en.hardCopy.size(), ja.hardCopy.size());
+    EXPECT_NE(en.hardCopy, ja.hardCopy);
+    EXPECT_TRUE(en.copied.dots == en.screen.dots && !en.screen.dots.empty());
+
+    EXPECT_FALSE(ja.dataFile.empty());
+    EXPECT_EQ(en.dataFile, ja.dataFile);
+    EXPECT_FALSE(ja.settings.empty());
+    EXPECT_EQ(en.settings, ja.settings);
+  }
 }
 
 }  // namespace
