@@ -63,9 +63,12 @@ function(tonark_folder_tests name)
     TONARK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     TONARK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # A plain path, not $<TARGET_FILE:tonark>: that would make every folder's
-  # tests wait for the whole program to build.
+  # tests wait for the whole program to build. The Japanese locale goes in a
+  # property of its own: test discovery keeps only the first entry of a list
+  # in ENVIRONMENT.
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TONARK_BINARY=${PROJECT_BINARY_DIR}/tonark;LC_ALL=ja_JP.UTF-8")
+    PROPERTIES ENVIRONMENT "TONARK_BINARY=${PROJECT_BINARY_DIR}/tonark"
+               ENVIRONMENT_MODIFICATION "LC_ALL=set:ja_JP.UTF-8")
 endfunction()
 
 # tests/program/*.cpp runs the tonark executable end to end.

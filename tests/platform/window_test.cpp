@@ -274,8 +274,11 @@ TEST_F(WindowProgram, WindowPictureEqualsHeadlessPicture) {
 
 TEST_F(WindowProgram, WithoutADisplayItSaysToUseHeadless) {
   // No X server and no chosen video driver: SDL has only its invisible ones.
-  int status = Run(
-      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER") + kWindowEnvironment, "");
+  // The old program's lines are Japanese in a Japanese locale.
+  int status = Run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                               "LC_ALL=ja_JP.UTF-8") +
+                       kWindowEnvironment,
+                   "");
   EXPECT_NE(status, 0);
   EXPECT_NE(Stderr().find("--headless"), std::string::npos) << Stderr();
   EXPECT_NE(Stderr().find("この機種・動作状況では使用できません."), std::string::npos) << Stderr();
