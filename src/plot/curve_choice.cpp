@@ -44,8 +44,8 @@ int SelectInWhite(int firstRow, int lastRow, int count, const std::array<std::st
   layout.highlightColour = kMenuColour;
   int chosen = kKeyHelp;
   while (chosen == kKeyHelp) {
-    chosen = SelectMenuItem(firstRow, lastRow, count,
-                            std::span<const std::string>(items.data(), static_cast<std::size_t>(-count)),
+    chosen = SelectMenuItem(firstRow, lastRow, count, MenuKeys::kArrowsAndDigits,
+                            std::span<const std::string>(items.data(), static_cast<std::size_t>(count)),
                             selection);
     selection = kKeyHelp;
   }
@@ -69,7 +69,7 @@ int SelectCurvePen(int pen) {
       FillBox(575, 600, top - 8, top);
     }
   });
-  const int chosen = SelectInWhite(11, 17, -kPens, items, pen);
+  const int chosen = SelectInWhite(11, 17, kPens, items, pen);
   if (chosen != kKeyEsc) SelectPen(chosen);
   DrawMenuPanel(10, 17, PanelStyle::kClear);
   RestorePlotClip();
@@ -93,7 +93,7 @@ int SelectCurveLineType(int lineType) {
       LineTo(626, y);
     }
   });
-  const int chosen = SelectInWhite(13, 17, -kLineTypes, items, lineType);
+  const int chosen = SelectInWhite(13, 17, kLineTypes, items, lineType);
   if (chosen != kKeyEsc) SelectLineType(chosen);
   SelectPen(pen);
   DrawMenuPanel(12, 17, PanelStyle::kClear);

@@ -204,7 +204,8 @@ void PlotCurves(std::string_view helpPath, const DataSet& dataSet, SettingsRecor
     bool again = true;
     while (again) {
       PutText(kMessageRow, 74, "[HELP]", kGreen, 0);
-      selection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, -kMenuItems, MenuItems(), selection);
+      selection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, kMenuItems,
+                                 MenuKeys::kArrowsAndDigits, MenuItems(), selection);
       ClearArea(2);
       again = false;
       if (selection >= kCharacteristicPlot && selection <= kCombinedPlot) {

@@ -36,7 +36,7 @@ void SelectPaperSize(int& paperSize) {
   PutText(kTitleRow, Layout().panelColumns[0], TONARK_SJIS(" 用紙ｻｲｽﾞ設定  "), kWhite, 0);
   int selected = choice;
   do {
-    selected = SelectMenuItem(kFirstRow, kLastRow, kPaperCount, items, selected);
+    selected = SelectMenuItem(kFirstRow, kLastRow, kPaperCount, MenuKeys::kArrows, items, selected);
   } while (selected == kKeyHelp);  // no help on the papers
   if (selected == kKeyEsc) {
     paperSize = kKeyEsc;
@@ -80,7 +80,7 @@ void EditPrinterModel(int& model) {
   DrawMenuPanel(kFirstRow, kLastRow, PanelStyle::kFramed);
   int choice = model + 1;
   do {
-    choice = SelectMenuItem(kFirstRow, kLastRow, -2, items, choice);
+    choice = SelectMenuItem(kFirstRow, kLastRow, 2, MenuKeys::kArrowsAndDigits, items, choice);
   } while (choice == kKeyHelp);
   if (choice == 1) model = kPrinterModelPcpr;
   if (choice == 2) model = kPrinterModelEscp;
