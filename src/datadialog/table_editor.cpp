@@ -155,10 +155,12 @@ class TableSession {
     int key = 0;
     int shift = 0;
     bool typed = false;
+    bool unchanged = false;
     if (!densitometerMode_) {
       const FieldExit exit = EditField(row_, Cell().first, cellText, Cell().Width(), kCellFieldKind);
       key = exit.key;
       shift = exit.shift;
+      unchanged = exit.unchanged;
       // An emptied cell holds no value, as with RET: the old one stays.
       typed = exit.changed != 0 && TrimmedLength(cellText) > 0;
       if (key == kKeyHelp && shift != 0) SwitchToDensitometer();
@@ -177,10 +179,9 @@ class TableSession {
       }
     }
 
-    const bool commit = key == kKeyRet || key == -kKeyRet;
-    if (commit) {
+    if (key == kKeyRet) {
       HighlightCell(false);
-      const Step next = Commit(cellText, key);
+      const Step next = Commit(cellText, unchanged);
       if (densitometerMode_ && !conversionError_ && CurrentLine() == line) return NextReadingRow();
       return next;
     }
@@ -398,7 +399,8 @@ class TableSession {
     return Ignore();
   }
 
-  Step Commit(const std::string& cellText, int key) {
+  // unchanged: RET on the cell as it stood.
+  Step Commit(const std::string& cellText, bool unchanged) {
     const int line = CurrentLine();
     KeepValueBeforeRefusal(line);
     std::string& text = lines_[Slot(line)];
@@ -408,7 +410,7 @@ class TableSession {
       conversionError_ = true;
       return Refuse();
     }
-    if (key == -kKeyRet) return Ignore();
+    if (unchanged) return Ignore();
 
     MarkChanged();
     StoreValue(line, check.value);

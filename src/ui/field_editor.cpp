@@ -151,8 +151,11 @@ class FieldSession {
     Ui().fieldTyped = false;
     FieldExit exit{key.code, key.shift, state_.changed};
     if (key.code == kKeyRet) {
-      if (state_.changed == 0) exit.key = -kKeyRet;
-      if (state_.length == 0) exit.key = 0;
+      if (state_.length == 0) {
+        exit.key = 0;
+      } else {
+        exit.unchanged = state_.changed == 0;
+      }
     }
     ShowCursor(0);
     SetTextWindow(savedWindow.top, savedWindow.bottom, savedWindow.left, savedWindow.right);

@@ -30,10 +30,12 @@ int FieldKindClass(int kind);
 struct FieldExit {
   // The key that ended the editing: RET, ESC, TAB, ROLL UP, ROLL DOWN, UP,
   // DOWN, HELP, or INS, DEL, LEFT, RIGHT held with SHIFT. RET comes back as
-  // -RET when nothing was changed, and as 0 when the field is empty.
+  // 0 when the field is empty.
   int key = 0;
   int shift = 0;  // 0 none, 1 SHIFT, 2 CTRL, as read with the key
   int changed = 0;  // 1 when a character was typed or deleted
+  // RET on a field left as it stood: nothing typed or deleted, not empty.
+  bool unchanged = false;
 };
 
 // Edits text[0..width) at screen row/column (1-based) until a key with a
