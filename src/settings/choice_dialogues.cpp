@@ -38,9 +38,7 @@ void SelectPaperSize(int& paperSize) {
   do {
     selected = SelectMenuItem(kFirstRow, kLastRow, kPaperCount, MenuKeys::kArrows, items, selected);
   } while (selected == kKeyHelp);  // no help on the papers
-  if (selected == kKeyEsc) {
-    paperSize = kKeyEsc;
-  } else {
+  if (selected != kKeyEsc) {
     choice = selected;
     SetPaperSize(choice);
     paperSize = choice;
@@ -50,9 +48,7 @@ void SelectPaperSize(int& paperSize) {
 
 void EditPaperSize(int& paperSize) {
   PutText(kMessageRow, 1, TONARK_SJIS("[ESC]設定中止"), kWhite, 0);
-  const int old = paperSize;
   SelectPaperSize(paperSize);
-  if (paperSize == kKeyEsc) paperSize = old;
   ClearArea(kMessageArea);
 }
 
