@@ -1,5 +1,5 @@
-// The plot sheet as a value: its curves, its axes, its labels and arrows.
-// The plot menu's dialogues build the one sheet of the program
+// The plot sheet as a value: its curves, its axes, its labels and arrows,
+// its paper. The plot menu's dialogues build the one sheet of the program
 // (CurrentSheet()); `tonark plot` builds one of its own. DrawSheet draws a
 // whole sheet onto any plot device and asks nothing: the plotter output of
 // the plot menu, the batch command's files and the tests all draw through
