@@ -219,12 +219,19 @@ class TableSession {
                                                     static_cast<std::size_t>(Cell().Width()));
   }
 
+  // A refused text standing in its cell is typing not yet stored: a window
+  // closed over it asks before it is lost, as over a stored change.
+  void SetRefused(bool refused) {
+    conversionError_ = refused;
+    SetRefusedTypingStanding(refused);
+  }
+
   void PutBackRefusedCell() {
     const int line = CurrentLine();
     lines_[Slot(line)].replace(static_cast<std::size_t>(Cell().first - 1),
                                valueBeforeRefusal_.size(), valueBeforeRefusal_);
     RewriteRow(line);
-    conversionError_ = false;
+    SetRefused(false);
     ClearArea(kMessageArea);
   }
 
@@ -237,13 +244,13 @@ class TableSession {
                                cellText);
     const CellCheck check = ValidateCell(cellText, column_);
     if (check.error != 0) {
-      conversionError_ = true;
+      SetRefused(true);
       return false;
     }
     MarkChanged();
     StoreValue(line, check.value);
     RewriteRow(line);
-    conversionError_ = false;
+    SetRefused(false);
     KeepTrackAfterStore(line);
     return true;
   }
@@ -338,7 +345,7 @@ class TableSession {
       } else {
         MarkChanged();
       }
-      conversionError_ = false;
+      SetRefused(false);
       return Step::kShowHints;
     }
     if (conversionError_) return Refuse();
@@ -407,7 +414,7 @@ class TableSession {
     text.replace(static_cast<std::size_t>(Cell().first - 1), cellText.size(), cellText);
     const CellCheck check = ValidateCell(cellText, column_);
     if (check.error != 0) {
-      conversionError_ = true;
+      SetRefused(true);
       return Refuse();
     }
     if (unchanged) return Ignore();
@@ -415,7 +422,7 @@ class TableSession {
     MarkChanged();
     StoreValue(line, check.value);
     RewriteRow(line);
-    conversionError_ = false;
+    SetRefused(false);
     MoveAfterCommit(line);
     return Step::kShowHints;
   }

@@ -308,9 +308,15 @@ int FieldKindClass(int kind) {
 }
 
 DataDialogueScope::DataDialogueScope() { ++Ui().dataDialoguesOpen; }
-DataDialogueScope::~DataDialogueScope() { --Ui().dataDialoguesOpen; }
+DataDialogueScope::~DataDialogueScope() {
+  if (--Ui().dataDialoguesOpen == 0) Ui().refusedTyping = false;
+}
 
-bool DataTypingUnstored() { return Ui().dataDialoguesOpen > 0 && Ui().fieldTyped; }
+bool DataTypingUnstored() {
+  return Ui().dataDialoguesOpen > 0 && (Ui().fieldTyped || Ui().refusedTyping);
+}
+
+void SetRefusedTypingStanding(bool standing) { Ui().refusedTyping = standing; }
 
 void ShowPassingMessage(std::string_view text, int beep_ms) {
   EndPassingMessage();

@@ -59,6 +59,9 @@ class DataDialogueScope {
 // True while a field of the table or the memo holds typing not yet stored,
 // so that a window closed over it asks before the typing is lost.
 bool DataTypingUnstored();
+// A dialogue of the table or the memo keeps a refused value standing in its
+// field until it is corrected or put back: that is typing not yet stored too.
+void SetRefusedTypingStanding(bool standing);
 
 // A red message on the message row with a beep of beep_ms. It stands until
 // the next key read in a field, which puts the row back as it was (unless
