@@ -231,7 +231,7 @@ class EntryChooser {
 
   // True when the key that left the field ends the list step.
   bool Step(const FieldExit& exit) {
-    const int key = std::abs(exit.key);
+    const int key = exit.key;
     if (exit.shift == kShiftHeld) {
       if (key == kKeyUp) PageBack(count_, s_.list, first_, last_, kListWidth);
       if (key == kKeyDown) PageForward(count_, s_.list, first_, last_, kListWidth);
@@ -298,7 +298,7 @@ void ChooseEntry(int count, const DataDirectory& dataDirectory, std::string_view
   for (;;) {
     const FieldExit exit = chooser.EditEntry();
     if (chooser.Step(exit)) {
-      key = std::abs(exit.key);
+      key = exit.key;
       break;
     }
   }

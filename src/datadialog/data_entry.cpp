@@ -100,7 +100,8 @@ void NewDataEntry(std::string_view helpPath, PointColumn exposures, PointColumn 
   DrawMenuPanel(kModeMenuFirstRow, kModeMenuLastRow, PanelStyle::kFramed);
   int& selection = DataEntry().exposureModeSelection;
   do {
-    selection = SelectMenuItem(kModeMenuFirstRow, kModeMenuLastRow, -3, ModeMenuItems(), selection);
+    selection = SelectMenuItem(kModeMenuFirstRow, kModeMenuLastRow, 3, MenuKeys::kArrowsAndDigits,
+                               ModeMenuItems(), selection);
   } while (selection == kKeyHelp);
 
   if (selection != kKeyEsc &&

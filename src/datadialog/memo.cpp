@@ -183,7 +183,7 @@ int EditMemoLine(int row, int column, int width, MemoLine& line) {
     const FieldExit exit = EditField(row, column, work.span(), width, kFieldFreeText + kFieldCursorAtStart);
     // Whatever key leaves the field, the typed text is the line's now.
     line = work;
-    if (exit.key == kKeyRet || exit.key == -kKeyRet || exit.key == 0) return kMemoLineStored;
+    if (exit.key == kKeyRet || exit.key == 0) return kMemoLineStored;
     if (exit.key == kKeyTab || exit.key == kKeyDown) return kMemoLineDown;
     if (exit.key == kKeyEsc) return kMemoLineEscape;
     if (exit.key == kKeyUp) return kMemoLineUp;

@@ -119,7 +119,7 @@ void SaveData(DataSet& data, DataDirectory& dataDirectory) {
     const FieldExit exit = EditField(kMessageRow, kPathColumn, path.span(),
                                      static_cast<int>(path.size()), kFieldFileName);
     ClearArea(kMessageArea);
-    const int key = std::abs(exit.key);
+    const int key = exit.key;
     if (key == kKeyEsc) return;
     if (key != kKeyRet) continue;
 

@@ -155,10 +155,12 @@ class TableSession {
     int key = 0;
     int shift = 0;
     bool typed = false;
+    bool unchanged = false;
     if (!densitometerMode_) {
       const FieldExit exit = EditField(row_, Cell().first, cellText, Cell().Width(), kCellFieldKind);
       key = exit.key;
       shift = exit.shift;
+      unchanged = exit.unchanged;
       // An emptied cell holds no value, as with RET: the old one stays.
       typed = exit.changed != 0 && TrimmedLength(cellText) > 0;
       if (key == kKeyHelp && shift != 0) SwitchToDensitometer();
@@ -177,10 +179,9 @@ class TableSession {
       }
     }
 
-    const bool commit = key == kKeyRet || key == -kKeyRet;
-    if (commit) {
+    if (key == kKeyRet) {
       HighlightCell(false);
-      const Step next = Commit(cellText, key);
+      const Step next = Commit(cellText, unchanged);
       if (densitometerMode_ && !conversionError_ && CurrentLine() == line) return NextReadingRow();
       return next;
     }
@@ -218,12 +219,19 @@ class TableSession {
                                                     static_cast<std::size_t>(Cell().Width()));
   }
 
+  // A refused text standing in its cell is typing not yet stored: a window
+  // closed over it asks before it is lost, as over a stored change.
+  void SetRefused(bool refused) {
+    conversionError_ = refused;
+    SetRefusedTypingStanding(refused);
+  }
+
   void PutBackRefusedCell() {
     const int line = CurrentLine();
     lines_[Slot(line)].replace(static_cast<std::size_t>(Cell().first - 1),
                                valueBeforeRefusal_.size(), valueBeforeRefusal_);
     RewriteRow(line);
-    conversionError_ = false;
+    SetRefused(false);
     ClearArea(kMessageArea);
   }
 
@@ -236,13 +244,13 @@ class TableSession {
                                cellText);
     const CellCheck check = ValidateCell(cellText, column_);
     if (check.error != 0) {
-      conversionError_ = true;
+      SetRefused(true);
       return false;
     }
     MarkChanged();
     StoreValue(line, check.value);
     RewriteRow(line);
-    conversionError_ = false;
+    SetRefused(false);
     KeepTrackAfterStore(line);
     return true;
   }
@@ -337,7 +345,7 @@ class TableSession {
       } else {
         MarkChanged();
       }
-      conversionError_ = false;
+      SetRefused(false);
       return Step::kShowHints;
     }
     if (conversionError_) return Refuse();
@@ -398,22 +406,23 @@ class TableSession {
     return Ignore();
   }
 
-  Step Commit(const std::string& cellText, int key) {
+  // unchanged: RET on the cell as it stood.
+  Step Commit(const std::string& cellText, bool unchanged) {
     const int line = CurrentLine();
     KeepValueBeforeRefusal(line);
     std::string& text = lines_[Slot(line)];
     text.replace(static_cast<std::size_t>(Cell().first - 1), cellText.size(), cellText);
     const CellCheck check = ValidateCell(cellText, column_);
     if (check.error != 0) {
-      conversionError_ = true;
+      SetRefused(true);
       return Refuse();
     }
-    if (key == -kKeyRet) return Ignore();
+    if (unchanged) return Ignore();
 
     MarkChanged();
     StoreValue(line, check.value);
     RewriteRow(line);
-    conversionError_ = false;
+    SetRefused(false);
     MoveAfterCommit(line);
     return Step::kShowHints;
   }

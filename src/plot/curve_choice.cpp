@@ -1,6 +1,7 @@
 // The pen and line-type choices of a curve, each in the side panel with a
 // sample of its colour or line beside every item.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "format/screen_language.h"
@@ -44,8 +45,8 @@ int SelectInWhite(int firstRow, int lastRow, int count, const std::array<std::st
   layout.highlightColour = kMenuColour;
   int chosen = kKeyHelp;
   while (chosen == kKeyHelp) {
-    chosen = SelectMenuItem(firstRow, lastRow, count,
-                            std::span<const std::string>(items.data(), static_cast<std::size_t>(-count)),
+    chosen = SelectMenuItem(firstRow, lastRow, count, MenuKeys::kArrowsAndDigits,
+                            std::span<const std::string>(items.data(), static_cast<std::size_t>(count)),
                             selection);
     selection = kKeyHelp;
   }
@@ -53,9 +54,15 @@ int SelectInWhite(int firstRow, int lastRow, int count, const std::array<std::st
   return chosen;
 }
 
+// The item chosen; nothing for ESC.
+std::optional<int> Chosen(int item) {
+  if (item == kKeyEsc) return std::nullopt;
+  return item;
+}
+
 }  // namespace
 
-int SelectCurvePen(int pen) {
+std::optional<int> SelectCurvePen(int pen) {
   DrawMenuPanel(10, 17, PanelStyle::kTitled);
   PutText(10, kPanelFirstColumn, TONARK_SJIS("   ペン選択"), kWhite, 0);
   std::array<std::string, 7> items;
@@ -69,14 +76,14 @@ int SelectCurvePen(int pen) {
       FillBox(575, 600, top - 8, top);
     }
   });
-  const int chosen = SelectInWhite(11, 17, -kPens, items, pen);
+  const int chosen = SelectInWhite(11, 17, kPens, items, pen);
   if (chosen != kKeyEsc) SelectPen(chosen);
   DrawMenuPanel(10, 17, PanelStyle::kClear);
   RestorePlotClip();
-  return chosen;
+  return Chosen(chosen);
 }
 
-int SelectCurveLineType(int lineType) {
+std::optional<int> SelectCurveLineType(int lineType) {
   DrawMenuPanel(12, 17, PanelStyle::kTitled);
   PutText(12, kPanelFirstColumn, TONARK_SJIS(" 線種選択"), kWhite, 0);
   const char* names[] = {" 実   線 ", " 点   線 ", " 破   線 ", " 1点鎖線 ", " 2点鎖線 "};
@@ -93,12 +100,12 @@ int SelectCurveLineType(int lineType) {
       LineTo(626, y);
     }
   });
-  const int chosen = SelectInWhite(13, 17, -kLineTypes, items, lineType);
+  const int chosen = SelectInWhite(13, 17, kLineTypes, items, lineType);
   if (chosen != kKeyEsc) SelectLineType(chosen);
   SelectPen(pen);
   DrawMenuPanel(12, 17, PanelStyle::kClear);
   RestorePlotClip();
-  return chosen;
+  return Chosen(chosen);
 }
 
 }  // namespace tonark

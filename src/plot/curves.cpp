@@ -34,11 +34,11 @@ int Count(const CurveData& data) {
 bool ChoosePenAndLineType(int& pen, int& lineType) {
   DrawMenuPanel(10, 16, PanelStyle::kClear);
   for (;;) {
-    pen = SelectCurvePen(pen);
-    if (pen == kKeyEsc) return false;
-    const int chosen = SelectCurveLineType(lineType);
-    if (chosen != kKeyEsc) {
-      lineType = chosen;
+    const std::optional<int> chosenPen = SelectCurvePen(pen);
+    if (!chosenPen) return false;
+    pen = *chosenPen;
+    if (const std::optional<int> chosenType = SelectCurveLineType(lineType)) {
+      lineType = *chosenType;
       return true;
     }
   }

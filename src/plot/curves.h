@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 
 #include "model/model_parameters.h"
@@ -46,9 +47,9 @@ void DrawCurveOfKind(int kind, const CurveData& data, const AxesState& axes, int
 // the side panel; false when the pen choice was cancelled.
 bool ChoosePenAndLineType(int& pen, int& lineType);
 // The two choices in the side panel, each with samples beside its items;
-// the chosen number becomes current, ESC comes back as the ESC key code.
-int SelectCurvePen(int pen);
-int SelectCurveLineType(int lineType);
+// the chosen number becomes current. Nothing when ESC cancelled the choice.
+std::optional<int> SelectCurvePen(int pen);
+std::optional<int> SelectCurveLineType(int lineType);
 
 // The log-exposure interval of the model samples: 0.1 beyond the first and
 // the last stored pair, or 0.1 inside the characteristic axis range when

@@ -54,9 +54,8 @@ template <typename Prompt>
 int TypeLabelText(FixedText<kLabelTextBytes>& text, LabelCrosshair& cross, Prompt prompt) {
   for (;;) {
     prompt();
-    const int key = std::abs(EditField(kMessageRow, kTextColumn, text.span(), kLabelTextBytes,
-                                       kFieldAscii)
-                                 .key);
+    const int key =
+        EditField(kMessageRow, kTextColumn, text.span(), kLabelTextBytes, kFieldAscii).key;
     ClearArea(kMessageArea);
     cross.Remove();
     if (key == kKeyRet || key == kKeyEsc || key == 0) return key;

@@ -95,8 +95,7 @@ int EditCharacterNumber(int item) {
 void ChoosePen(int& pen) {
   DrawMenuPanel(kHeadingRow, kLastRow, PanelStyle::kClear);
   SelectPen(pen);
-  const int choice = SelectCurvePen(pen);
-  if (choice != kKeyEsc) pen = choice;
+  if (const std::optional<int> choice = SelectCurvePen(pen)) pen = *choice;
   DrawMenuPanel(kHeadingRow, kLastRow, PanelStyle::kClear);
 }
 

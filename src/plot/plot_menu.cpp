@@ -103,6 +103,7 @@ void PlotCurveOfKind(int kind, const DataSet& dataSet, SettingsRecord& settings)
     sheet.sheetKind = kind;
     sheet.legendOn = settings.lineTypeLabel;
     sheet.characterSize = cs;
+    sheet.paper = settings.paperSize;
   }
   // ESC at the pen choice: new axes stay on the sheet without a curve.
   int pen = state.pen;
@@ -146,7 +147,10 @@ void OutputSheet(SettingsRecord& settings) {
   const PlotForm form = destination == kDestinationSerial     ? PlotForm::kSerialPlotter
                         : destination == kDestinationParallel ? PlotForm::kParallelPlotter
                                                               : PlotForm::kScreen;
-  const RenderedPlot output = RenderSheet(state.sheet, form, settings.paperSize);
+  // A paper chosen in the settings since the sheet was begun is the
+  // plotter's now: the sheet goes out on it.
+  state.sheet.paper = settings.paperSize;
+  const RenderedPlot output = RenderSheet(state.sheet, form);
   ClearArea(kMessageArea);
   if (form == PlotForm::kParallelPlotter) AnnouncePrintJob(output.delivered);
   if (form == PlotForm::kSerialPlotter) ShowSerialOutputEnd();
@@ -204,7 +208,8 @@ void PlotCurves(std::string_view helpPath, const DataSet& dataSet, SettingsRecor
     bool again = true;
     while (again) {
       PutText(kMessageRow, 74, "[HELP]", kGreen, 0);
-      selection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, -kMenuItems, MenuItems(), selection);
+      selection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, kMenuItems,
+                                 MenuKeys::kArrowsAndDigits, MenuItems(), selection);
       ClearArea(2);
       again = false;
       if (selection >= kCharacteristicPlot && selection <= kCombinedPlot) {

@@ -70,8 +70,8 @@ void PlotterOutputDialog(int& channel, int& speed, int& dataBits, int& stopBits,
     DrawMenuPanel(kTitleRow, kLastItemRow, PanelStyle::kClear);
     DrawMenuPanel(kTitleRow, kLastItemRow, PanelStyle::kTitled);
     PutText(kTitleRow, kPanelFirstColumn, TONARK_SJIS(" 出力先指定 "), kWhite, 0);
-    destination = SelectMenuItem(kFirstItemRow, kLastItemRow, -kDestinations, DestinationItems(),
-                                 destination);
+    destination = SelectMenuItem(kFirstItemRow, kLastItemRow, kDestinations,
+                                 MenuKeys::kArrowsAndDigits, DestinationItems(), destination);
     if (destination == kKeyHelp) continue;  // no help text here
     chosen = true;
     if (destination == kDestinationScreen || destination == kDestinationParallel) {

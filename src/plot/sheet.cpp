@@ -119,8 +119,8 @@ void DrawSheet(const Sheet& sheet, PlotDevice& device) {
   SelectPen(0);
 }
 
-RenderedPlot RenderSheet(const Sheet& sheet, PlotForm form, int paperSize) {
-  return RenderPlot(form, [&](PlotDevice& device) { DrawSheet(sheet, device); }, paperSize);
+RenderedPlot RenderSheet(const Sheet& sheet, PlotForm form) {
+  return RenderPlot(form, [&](PlotDevice& device) { DrawSheet(sheet, device); }, sheet.paper);
 }
 
 }  // namespace tonark

@@ -1,5 +1,5 @@
-// The plot sheet as a value: its curves, its axes, its labels and arrows.
-// The plot menu's dialogues build the one sheet of the program
+// The plot sheet as a value: its curves, its axes, its labels and arrows,
+// its paper. The plot menu's dialogues build the one sheet of the program
 // (CurrentSheet()); `tonark plot` builds one of its own. DrawSheet draws a
 // whole sheet onto any plot device and asks nothing: the plotter output of
 // the plot menu, the batch command's files and the tests all draw through
@@ -49,6 +49,11 @@ struct Sheet {
   AxesState axes;
   // The labels and arrows, each dialogue's after the curve it followed.
   LabelStore labels;
+  // The plotter's paper the sheet is drawn on as an SVG, PNG or HP-GL file:
+  // 1 A4, 2 A3, 3 B5, 4 B4, 5 B3 (plotdev/paper_size.h), from the settings
+  // or `tonark plot --paper`. A plotter draws on the paper it was set up
+  // with, the settings' paper, which the plot menu's sheet carries.
+  int paper = 1;
 };
 
 // The plot menu's sheet.
@@ -63,8 +68,8 @@ Sheet& CurrentSheet();
 // sheet was built; finally the pen is put away (pen 0).
 void DrawSheet(const Sheet& sheet, PlotDevice& device);
 // The sheet in a form (plotdev/plot_render.h): on the screen or a plotter,
-// or as the bytes of an SVG, PNG or HP-GL file on the paper of `paperSize`.
-RenderedPlot RenderSheet(const Sheet& sheet, PlotForm form, int paperSize);
+// or as the bytes of an SVG, PNG or HP-GL file on the sheet's paper.
+RenderedPlot RenderSheet(const Sheet& sheet, PlotForm form);
 
 // Copies a data set into curve slot 1..5 of the sheet.
 void RegisterCurve(Sheet& sheet, int slot, const DataSet& dataSet, int pen, int lineType,

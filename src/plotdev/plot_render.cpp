@@ -60,7 +60,7 @@ RenderedPlot RenderPlot(PlotForm form, const std::function<void(PlotDevice&)>& d
     default:
       break;
   }
-  // The files: white paper, the plotter's paper of the settings.
+  // The files: white paper, the plotter's paper of `paperSize`.
   InitPlot(0, kWhitePaper);
   SetPaperSize(paperSize);
   if (form == PlotForm::kPng) {

@@ -27,7 +27,6 @@ constexpr int kNotReadyColumn = 65;
 constexpr int kScreenChoice = 1;
 constexpr int kPrinterChoice = 2;
 constexpr int kReportColour = kWhite;
-constexpr int kNoCursorRow = -7;
 
 void ShowError(const std::string& message, int column) {
   PutText(kMessageRow, column, message, kRed, 0);
@@ -87,7 +86,8 @@ void ShowReport(const std::vector<std::string>& lines) {
   ClearArea(kWorkArea);
   PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
   int first = 1;
-  ShowTextLines(static_cast<int>(lines.size()), lines, first, kReportColour, kNoCursorRow, 1);
+  ShowTextLines(static_cast<int>(lines.size()), ListForm::kPager, lines, first, kReportColour,
+                kHiddenCursorRow, 1);
 }
 
 }  // namespace
@@ -97,7 +97,8 @@ int ChooseOutputDevice() {
   DrawMenuPanel(kPanelTitleRow, kPanelLastRow, PanelStyle::kTitled);
   PutText(kPanelTitleRow, kPanelFirstColumn, TONARK_SJIS(" 出力先指定  "), kWhite, 0);
   for (;;) {
-    answer = SelectMenuItem(kPanelFirstItemRow, kPanelLastRow, -2, DeviceItems(), answer);
+    answer = SelectMenuItem(kPanelFirstItemRow, kPanelLastRow, 2, MenuKeys::kArrowsAndDigits,
+                            DeviceItems(), answer);
     if (answer == kKeyHelp) continue;  // the selector brings the item back
     if (answer == kScreenChoice) {
       SetOutputDevice(kOutputScreen);

@@ -36,11 +36,9 @@ void SelectPaperSize(int& paperSize) {
   PutText(kTitleRow, Layout().panelColumns[0], TONARK_SJIS(" 用紙ｻｲｽﾞ設定  "), kWhite, 0);
   int selected = choice;
   do {
-    selected = SelectMenuItem(kFirstRow, kLastRow, kPaperCount, items, selected);
+    selected = SelectMenuItem(kFirstRow, kLastRow, kPaperCount, MenuKeys::kArrows, items, selected);
   } while (selected == kKeyHelp);  // no help on the papers
-  if (selected == kKeyEsc) {
-    paperSize = kKeyEsc;
-  } else {
+  if (selected != kKeyEsc) {
     choice = selected;
     SetPaperSize(choice);
     paperSize = choice;
@@ -50,9 +48,7 @@ void SelectPaperSize(int& paperSize) {
 
 void EditPaperSize(int& paperSize) {
   PutText(kMessageRow, 1, TONARK_SJIS("[ESC]設定中止"), kWhite, 0);
-  const int old = paperSize;
   SelectPaperSize(paperSize);
-  if (paperSize == kKeyEsc) paperSize = old;
   ClearArea(kMessageArea);
 }
 
@@ -80,7 +76,7 @@ void EditPrinterModel(int& model) {
   DrawMenuPanel(kFirstRow, kLastRow, PanelStyle::kFramed);
   int choice = model + 1;
   do {
-    choice = SelectMenuItem(kFirstRow, kLastRow, -2, items, choice);
+    choice = SelectMenuItem(kFirstRow, kLastRow, 2, MenuKeys::kArrowsAndDigits, items, choice);
   } while (choice == kKeyHelp);
   if (choice == 1) model = kPrinterModelPcpr;
   if (choice == 2) model = kPrinterModelEscp;

@@ -77,10 +77,10 @@ void EditDataDirectory(FixedText<kDataDirectoryBytes>& directory) {
     if (exit.key == kKeyEsc) break;
     // RET on the untouched entry keeps the directory as it is, even one
     // longer than the field shows (set by browsing).
-    if (exit.key == -kKeyRet && directory.trimmed().size() > static_cast<std::size_t>(kFieldBytes)) {
+    if (exit.unchanged && directory.trimmed().size() > static_cast<std::size_t>(kFieldBytes)) {
       break;
     }
-    if (std::abs(exit.key) != kKeyRet && exit.key != 0) continue;
+    if (exit.key != kKeyRet && exit.key != 0) continue;
     const DirectoryEntry entry = CheckDataDirectory(exit.key == 0 ? std::string_view() : work.view());
     if (entry.status != kDirectoryOk) {
       ShowRefusal(entry.status);

@@ -121,8 +121,8 @@ void EditSettings(std::string_view helpPath, std::string_view programDirectory,
     FlushKeys();
     PutText(kMessageRow, 1, TONARK_SJIS("[ESC]戻る"), kWhite, 0);
     PutText(kMessageRow, kHelpColumn, "[HELP]", kGreen, 0);
-    selection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, -kSettingsMenuItems,
-                               SettingsMenuItems(), selection);
+    selection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, kSettingsMenuItems,
+                               MenuKeys::kArrowsAndDigits, SettingsMenuItems(), selection);
     ClearArea(kMessageArea);
     if (selection == kKeyEsc) break;
     if (selection == kKeyHelp) {

@@ -53,8 +53,8 @@ void EditLineTypeLabel(int& flag);
 void EditPrinterModel(int& model);
 void EditDensitometerPort(SerialPortSettings& port);
 
-// The paper menu of EditPaperSize: the paper chosen goes to the plot layer;
-// ESC leaves the ESC key code in paperSize.
+// The paper menu of EditPaperSize: the paper chosen goes into paperSize and
+// to the plot layer; ESC leaves paperSize as it was.
 void SelectPaperSize(int& paperSize);
 
 // What a typed data directory becomes: the folder as the drive view names it

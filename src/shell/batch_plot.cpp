@@ -379,6 +379,7 @@ int RunPlotCommand(const BatchRequest& request, std::ostream& out, std::ostream&
   sheet.sheetKind = kind;
   sheet.legendOn = settings.lineTypeLabel;
   sheet.characterSize = characterSize;
+  sheet.paper = paper;
   int curve = 0;
   int longest = 0;
   for (const std::string& file : request.files) {
@@ -392,9 +393,8 @@ int RunPlotCommand(const BatchRequest& request, std::ostream& out, std::ostream&
   sheet.axes.residualPointCount = longest;
   MarkAxesOnly(sheet.axes, kind);
 
-  // The plot layer is set up afresh: white paper, the plotter's paper from
-  // the settings.
-  const std::string bytes = RenderSheet(sheet, form, paper).bytes;
+  // The plot layer is set up afresh: white paper, the sheet's paper.
+  const std::string bytes = RenderSheet(sheet, form).bytes;
   if (output.empty()) {
     out << bytes;
     return kBatchOk;

@@ -95,8 +95,8 @@ int RunMainMenu(MainProgram& program) {
     bool workDone = false;
     while (!workDone) {
       PutText(kMessageRow, 74, "[HELP]", kGreen, 0);
-      program.menuSelection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, -kMainMenuItems,
-                                             program.menuItems, program.menuSelection);
+      program.menuSelection = SelectMenuItem(kMenuFirstRow, kMenuLastRow, kMainMenuItems,
+                                             MenuKeys::kArrowsAndDigits, program.menuItems, program.menuSelection);
       ClearArea(kMessageArea);
       const int selection = program.menuSelection;
       if (selection == kKeyEsc) {

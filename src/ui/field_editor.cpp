@@ -151,8 +151,11 @@ class FieldSession {
     Ui().fieldTyped = false;
     FieldExit exit{key.code, key.shift, state_.changed};
     if (key.code == kKeyRet) {
-      if (state_.changed == 0) exit.key = -kKeyRet;
-      if (state_.length == 0) exit.key = 0;
+      if (state_.length == 0) {
+        exit.key = 0;
+      } else {
+        exit.unchanged = state_.changed == 0;
+      }
     }
     ShowCursor(0);
     SetTextWindow(savedWindow.top, savedWindow.bottom, savedWindow.left, savedWindow.right);
@@ -305,9 +308,15 @@ int FieldKindClass(int kind) {
 }
 
 DataDialogueScope::DataDialogueScope() { ++Ui().dataDialoguesOpen; }
-DataDialogueScope::~DataDialogueScope() { --Ui().dataDialoguesOpen; }
+DataDialogueScope::~DataDialogueScope() {
+  if (--Ui().dataDialoguesOpen == 0) Ui().refusedTyping = false;
+}
 
-bool DataTypingUnstored() { return Ui().dataDialoguesOpen > 0 && Ui().fieldTyped; }
+bool DataTypingUnstored() {
+  return Ui().dataDialoguesOpen > 0 && (Ui().fieldTyped || Ui().refusedTyping);
+}
+
+void SetRefusedTypingStanding(bool standing) { Ui().refusedTyping = standing; }
 
 void ShowPassingMessage(std::string_view text, int beep_ms) {
   EndPassingMessage();

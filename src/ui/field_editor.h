@@ -30,10 +30,12 @@ int FieldKindClass(int kind);
 struct FieldExit {
   // The key that ended the editing: RET, ESC, TAB, ROLL UP, ROLL DOWN, UP,
   // DOWN, HELP, or INS, DEL, LEFT, RIGHT held with SHIFT. RET comes back as
-  // -RET when nothing was changed, and as 0 when the field is empty.
+  // 0 when the field is empty.
   int key = 0;
   int shift = 0;  // 0 none, 1 SHIFT, 2 CTRL, as read with the key
   int changed = 0;  // 1 when a character was typed or deleted
+  // RET on a field left as it stood: nothing typed or deleted, not empty.
+  bool unchanged = false;
 };
 
 // Edits text[0..width) at screen row/column (1-based) until a key with a
@@ -57,6 +59,9 @@ class DataDialogueScope {
 // True while a field of the table or the memo holds typing not yet stored,
 // so that a window closed over it asks before the typing is lost.
 bool DataTypingUnstored();
+// A dialogue of the table or the memo keeps a refused value standing in its
+// field until it is corrected or put back: that is typing not yet stored too.
+void SetRefusedTypingStanding(bool standing);
 
 // A red message on the message row with a beep of beep_ms. It stands until
 // the next key read in a field, which puts the row back as it was (unless

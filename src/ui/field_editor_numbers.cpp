@@ -105,15 +105,14 @@ int EditNumberField(int row, int column, T& value, std::string_view descriptor, 
   };
   for (;;) {
     const FieldExit exit = EditField(row, column, text, width, layout.kind);
-    const int exitKey = exit.key;
     // RET on the untouched value keeps it exactly: the shown text may be
     // rounded to the descriptor (or asterisks), and passing through a
     // field must not change what it holds.
-    if (exitKey == -kKeyRet && showsValue) {
+    if (exit.unchanged && showsValue) {
       showValue();
       return kKeyRet;
     }
-    const int key = std::abs(exitKey);
+    const int key = exit.key;
     if (key == kKeyRet) {
       if (store()) return kKeyRet;
       continue;

@@ -151,7 +151,7 @@ void ShowHelp(std::string_view helpPath, int topic) {
   int first = section.first;
   int key = 0;
   do {
-    key = ShowTextLines(n, helpLines, first, kWhite, -kWhite, key);
+    key = ShowTextLines(n, ListForm::kPager, helpLines, first, kWhite, kHiddenCursorRow, key);
   } while (key != kKeyEsc && key != kKeyHelp);
 
   SetGraphicsPages(plotShown ? 1 : 2, plotShown ? 1 : 2);

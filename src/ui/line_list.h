@@ -10,15 +10,27 @@
 
 namespace tonark {
 
-// count: number of lines, negative for the selector form (the cursor wraps,
-// no page keys). first: the line in the window's top row, in and out.
-// colour: text colour; mode: colour of the cursor row in reverse video,
-// negative for no visible cursor row. selection: the window row to start the
-// cursor on (the HELP key code: the item remembered from the last HELP).
-// Returns the window row of the cursor (1 = top) on RET, or the ESC or HELP
-// key code.
-int ShowTextLines(int count, std::span<const std::string> lines, int& first, int colour,
-                  int mode, int selection);
+// How the cursor row moves through a list.
+enum class ListForm {
+  kPager,     // the arrows move it and scroll the lines at the window's
+              // edges; ROLL UP and ROLL DOWN (SHIFT with an arrow) page
+  kSelector,  // it wraps from the window's last row to its first and back;
+              // no paging
+};
+
+// How the cursor row is seen.
+struct CursorRow {
+  bool shown = true;  // false: no cursor row is seen, and every arrow scrolls
+  int colour = 7;     // shown in reverse video of this colour
+};
+inline constexpr CursorRow kHiddenCursorRow{false, 0};
+
+// count: number of lines. first: the line in the window's top row, in and
+// out. colour: text colour. selection: the window row to start the cursor on
+// (the HELP key code: the item remembered from the last HELP). Returns the
+// window row of the cursor (1 = top) on RET, or the ESC or HELP key code.
+int ShowTextLines(int count, ListForm form, std::span<const std::string> lines, int& first,
+                  int colour, CursorRow cursor, int selection);
 
 // All n lines to the printer; the output device is the screen again
 // afterwards. Returns the ESC key code.

@@ -99,16 +99,16 @@ class MenuSession {
 
 }  // namespace
 
-int SelectMenuItem(int firstRow, int lastRow, int count, std::span<const std::string> items,
-                   int selection) {
+int SelectMenuItem(int firstRow, int lastRow, int count, MenuKeys keys,
+                   std::span<const std::string> items, int selection) {
   KeptGraphics().Ready();
   ShowCursor(0);
   SetOutputDevice(kOutputScreen);
   TextWindow savedWindow = GetTextWindow();
   TextColour savedColour = GetTextColour();
 
-  const int n = std::min(count < 0 ? -count : count, static_cast<int>(items.size()));
-  const bool digits = count < 0;
+  const int n = std::min(count, static_cast<int>(items.size()));
+  const bool digits = keys == MenuKeys::kArrowsAndDigits;
   if (n < 1) {
     // Nothing to choose from: as if the menu were left with ESC.
     SetTextColour(savedColour.colour, savedColour.attr);

@@ -19,13 +19,18 @@ inline constexpr int kPanelFirstColumn = 63;
 inline constexpr int kPanelWidth = 18;
 inline constexpr int kPanelFrameColour = 15;
 
-// A vertical menu of |count| items on rows firstRow.. of the side panel; a
-// negative count lets the digits 1..9 and 0 (= 10) choose at once.
+// The keys that choose in a menu.
+enum class MenuKeys {
+  kArrows,           // UP and DOWN move the bar, RET chooses
+  kArrowsAndDigits,  // also the digits 1..9 and 0 (= item 10) choose at once
+};
+
+// A vertical menu of `count` items on rows firstRow.. of the side panel.
 // selection: the item to highlight first (the HELP key code means the item
 // remembered from the last HELP). Returns the item chosen, or the ESC or
 // HELP key code.
-int SelectMenuItem(int firstRow, int lastRow, int count, std::span<const std::string> items,
-                   int selection);
+int SelectMenuItem(int firstRow, int lastRow, int count, MenuKeys keys,
+                   std::span<const std::string> items, int selection);
 
 // Panel rows firstRow..lastRow on both graphics pages: cleared (the frame
 // and the text), framed, or framed with a title line under the first row.

@@ -94,7 +94,8 @@ int SerialSettingsDialog(int& channel, int& speed, int& dataBits, int& stopBits,
               0);
     }
     int first = 1;
-    key = ShowTextLines(-kSerialDialogueItems, items, first, Layout().highlightColour, kWhite, key);
+    key = ShowTextLines(kSerialDialogueItems, ListForm::kSelector, items, first,
+                        Layout().highlightColour, CursorRow{true, kWhite}, key);
     if (key == kKeyEsc) return kKeyEsc;
     if (key == kSerialDoneItem) return kKeyRet;
     // HELP changes nothing, and its key code starts the list again on the

@@ -14,10 +14,10 @@ struct Cursor {
   int left, right;
   int colour;        // the text colour of the list
   int cursorColour;  // the cursor row's colour
-  bool reverse;      // the cursor row in reverse video
+  bool shown;        // the cursor row seen, in reverse video
 
   void Paint(int row) const {
-    SetAttributeArea(row, row, left, right, 0, reverse ? 1 : 0, 0, 0, cursorColour);
+    SetAttributeArea(row, row, left, right, 0, shown ? 1 : 0, 0, 0, cursorColour);
   }
   void Normal(int row) const { SetAttributeArea(row, row, left, right, 0, 0, 0, 0, colour); }
 };
@@ -26,9 +26,9 @@ struct Cursor {
 // lines, until RET, ESC or HELP ends it.
 class ListSession {
  public:
-  ListSession(std::span<const std::string> lines, int count, bool selector, int mode, int& first,
+  ListSession(std::span<const std::string> lines, int count, bool selector, int& first,
               int width, int height, int top, const Cursor& cursor, int row)
-      : lines_(lines), count_(count), selector_(selector), mode_(mode), first_(first),
+      : lines_(lines), count_(count), selector_(selector), first_(first),
         last_(first + height - 1), width_(width), height_(height), top_(top), cursor_(cursor),
         row_(row) {}
 
@@ -89,7 +89,7 @@ class ListSession {
       Ui().rememberedMenuItem = result;
       return kKeyHelp;
     }
-    SetAttributeArea(row_, row_, cursor_.left, cursor_.right, 0, mode_ > 0 ? 1 : 0, 0, 0,
+    SetAttributeArea(row_, row_, cursor_.left, cursor_.right, 0, cursor_.shown ? 1 : 0, 0, 0,
                      cursor_.colour);
     return result;
   }
@@ -98,14 +98,14 @@ class ListSession {
   int LastRow() const { return top_ + height_ - 1; }
 
   // A selector wraps from its top row to its bottom row; otherwise the
-  // lines scroll (mode < 0 keeps the cursor on the window's edge).
+  // lines scroll (a hidden cursor row stays on the window's edge).
   void Up() {
     if (selector_ && row_ == top_) {
       cursor_.Normal(row_);
       row_ = LastRow();
       return;
     }
-    if (mode_ < 0) row_ = top_;
+    if (!cursor_.shown) row_ = top_;
     cursor_.Normal(row_);
     LineUp(count_, lines_, first_, last_, width_, row_);
   }
@@ -115,7 +115,7 @@ class ListSession {
       row_ = top_;
       return;
     }
-    if (mode_ < 0) row_ = LastRow();
+    if (!cursor_.shown) row_ = LastRow();
     cursor_.Normal(row_);
     LineDown(count_, lines_, first_, last_, width_, row_);
   }
@@ -123,7 +123,6 @@ class ListSession {
   std::span<const std::string> lines_;
   int count_;
   bool selector_;
-  int mode_;
   int& first_;
   int last_;
   int width_;
@@ -135,12 +134,12 @@ class ListSession {
 
 }  // namespace
 
-int ShowTextLines(int count, std::span<const std::string> lines, int& first, int colour,
-                  int mode, int selection) {
+int ShowTextLines(int count, ListForm form, std::span<const std::string> lines, int& first,
+                  int colour, CursorRow cursorRow, int selection) {
   int outputDevice = GetOutputDevice();
   TextColour savedColour = GetTextColour();
-  const int n = std::min(count < 0 ? -count : count, static_cast<int>(lines.size()));
-  const bool selector = count < 0;
+  const int n = std::min(count, static_cast<int>(lines.size()));
+  const bool selector = form == ListForm::kSelector;
   if (outputDevice == kOutputPrinter) {
     int key = PrintLines(n, lines);
     SetTextColour(savedColour.colour, savedColour.attr);
@@ -154,14 +153,15 @@ int ShowTextLines(int count, std::span<const std::string> lines, int& first, int
   const int width = std::min(w.right - w.left + 1, lineLength);
   const int height = std::min(w.bottom - w.top + 1, n);
   int row = (selection < 1 || selection > height) ? w.top : w.top + selection - 1;
-  Cursor cursor{w.left, w.right, colour, mode > 0 ? mode : colour, mode > 0};
+  Cursor cursor{w.left, w.right, colour, cursorRow.shown ? cursorRow.colour : colour,
+                cursorRow.shown};
 
   // The top line must leave a full window below it.
   first = std::clamp(first, 1, std::max(1, n - height + 1));
   SetTextColour(colour, 0);
   DrawLineRange(lines, first, first + height - 1, width, w.top, w.left);
 
-  ListSession session(lines, n, selector, mode, first, width, height, w.top, cursor, row);
+  ListSession session(lines, n, selector, first, width, height, w.top, cursor, row);
   int endKey = 0;
   while (endKey == 0) {
     session.ShowCursorRow();

@@ -30,8 +30,9 @@ struct UiState {
   int rememberedMenuItem = 0;
   HelpIndex helpIndex;
   std::optional<PassingMessage> passingMessage;
-  int dataDialoguesOpen = 0;  // the measurement table or the memo is open
-  bool fieldTyped = false;    // the field being edited holds typing not yet taken
+  int dataDialoguesOpen = 0;   // the measurement table or the memo is open
+  bool fieldTyped = false;     // the field being edited holds typing not yet taken
+  bool refusedTyping = false;  // a refused value stands in a field of those dialogues
 };
 
 UiState& Ui();

@@ -53,10 +53,12 @@ class CurvesTest : public testing::PlotScreen {
   }
   // The pen and line type chosen, then the curve on the characteristic
   // axes of the sheet, as the plot menu draws it.
-  void ChooseAndDraw(const DataSet& d, int& pen, int& lineType, float markerSize) {
-    if (!ChoosePenAndLineType(pen, lineType)) return;
+  // False when the pen choice was cancelled.
+  bool ChooseAndDraw(const DataSet& d, int& pen, int& lineType, float markerSize) {
+    if (!ChoosePenAndLineType(pen, lineType)) return false;
     RestoreAxes(Axes(), kCharacteristicPlot);
     DrawCharacteristicCurve(CurveOf(d), Axes().Range(1), pen, lineType, markerSize);
+    return true;
   }
 };
 
@@ -159,8 +161,10 @@ TEST_F(CurvesTest, PenAndLineTypeChoices) {
   EXPECT_LT(dotted, 40);
 
   // ESC at the line type goes back to the pen; ESC there cancels.
-  ASSERT_TRUE(Run("{DOWN}{RET}{ESC}{ESC}", [&] { ChooseAndDraw(d, pen, lineType, markerSize); }));
-  EXPECT_EQ(pen, kKeyEsc);
+  bool chosen = true;
+  ASSERT_TRUE(Run("{DOWN}{RET}{ESC}{ESC}",
+                  [&] { chosen = ChooseAndDraw(d, pen, lineType, markerSize); }));
+  EXPECT_FALSE(chosen);
   EXPECT_EQ(lineType, 2);
   EXPECT_EQ(DotsOfColour(3), 0) << "nothing drawn";
   EXPECT_EQ(Text(10, 63, 17), std::string(17, ' '));

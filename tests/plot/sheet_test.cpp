@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "model/characteristic_model.h"
 #include "plotdev/plot_coordinates.h"
 #include "plotdev/plot_device.h"
+#include "plotdev/paper_size.h"
 #include "plotdev/plot_state.h"
 #include "plotdev/svg_plot.h"
 #include "support/film_data_set.h"
@@ -168,6 +171,27 @@ TEST(DrawSheet, NoSheetDrawsNothingAndAxesAloneInTheSheetsSize) {
     EXPECT_TRUE(s != "P 2" && s != "P 3") << "no curve";
   }
   SelectPlotDevice(kPlotScreen);
+}
+
+// The largest x of the moves and draws.
+int RightmostX(const std::vector<std::string>& strokes) {
+  int right = 0;
+  for (const std::string& s : strokes) {
+    int x = 0, y = 0;
+    if (s[0] != 'C' && std::sscanf(s.c_str() + 2, "%d,%d", &x, &y) == 2) right = std::max(right, x);
+  }
+  return right;
+}
+
+TEST(RenderSheet, TheSheetsPaperIsThePageOfItsFiles) {
+  Sheet sheet = FilmSheet();
+  const std::vector<std::string> a4 = StrokesOfHpgl(RenderSheet(sheet, PlotForm::kHpgl).bytes);
+  sheet.paper = kPaperA3;
+  const std::vector<std::string> a3 = StrokesOfHpgl(RenderSheet(sheet, PlotForm::kHpgl).bytes);
+  // The same drawing, larger: one normalised unit is 72 plotter units on A4
+  // and 101.82 on A3.
+  ASSERT_EQ(a3.size(), a4.size());
+  EXPECT_NEAR(RightmostX(a3), RightmostX(a4) * 101.82 / 72.0, 2.0);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // `tonark plot` of each kind in each form, `tonark develop`'s chart, and
 // labelled sheets built through the plot menu, shown on the screen and sent
 // to the plotter on the parallel port (the spool folder's job and its SVG).
-// A change to any byte of them fails here, naming the output.
+// A change to any byte of them fails here, naming the output. hp2xx, given a
+// labelled sheet's job with the README's command, draws every frame whole.
 //
 // When an output is meant to change:
 //   TONARK_UPDATE_PLOTS=1 build/test/program_tests --gtest_filter='PlotGolden*'
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/png.h"
 #include "program/program_run.h"
 
 namespace tonark {
@@ -51,6 +54,22 @@ std::map<std::string, std::string> ReadDigests() {
 }
 
 bool Updating() { return std::getenv("TONARK_UPDATE_PLOTS") != nullptr; }
+
+// Sheets built through the main menu: two curves (pens 2 and 3, the second
+// offered, its solid line one up from the offered dots), a label and
+// an arrow after the second, then plot-menu item 6 to the parallel plotter
+// (the spool folder of the home).
+struct LabelledSheet {
+  const char* name;
+  const char* firstCurve;
+  const char* secondCurve;
+};
+const LabelledSheet kLabelledSheets[] = {
+    {"menu-characteristic", "81{RET*5}{DOWN}{RET}{RET}{ESC}", "81n{RET}{RET}{UP}{RET}"},
+    {"menu-gradient", "82{RET*5}{DOWN}{RET}{RET}{ESC}", "82n{RET}{RET}{UP}{RET}"},
+    {"menu-residual", "83{DOWN}{RET}{RET}{ESC}", "83n{RET}{RET}{UP}{RET}"},
+    {"menu-combined", "84{RET*5}{RET}{RET*5}{DOWN}{RET}{RET}{ESC}", "84n{RET}{RET}{UP}{RET}"},
+};
 
 class PlotGolden : public testing::ProgramFolder {
  protected:
@@ -84,6 +103,30 @@ class PlotGolden : public testing::ProgramFolder {
     EXPECT_EQ(digest, found->second) << name << " changed";
   }
   std::string File(const std::string& name) { return testing::SlurpFile(folder_ / name); }
+
+  // Plays the sheet into a fresh spool folder; the files there, sorted
+  // (the job, then its SVG).
+  std::vector<fs::path> PlayLabelledSheet(const LabelledSheet& sheet) {
+    const std::string keys = std::string("2{DOWN}{RET}") + sheet.firstCurve + "{ESC}" +
+                             "2{DOWN*2}{RET}" + sheet.secondCurve +
+                             "{S-DOWN*50}{S-RIGHT*40}{RET}FILM TEST{RET}{HELP}17{RET}"
+                             "{S-RIGHT*20}{S-DOWN*10}{RET}D MAX{RET}{ESC}"
+                             "6{DOWN*2}{RET}";
+    fs::remove_all(folder_ / "home" / "spool");
+    std::ofstream(folder_ / "keys.txt", std::ios::binary) << keys;
+    const testing::ProgramRun run =
+        Tonark({"--headless", "--keys", (folder_ / "keys.txt").string(), "--png",
+                (folder_ / "screen.png").string(), "--dump", (folder_ / "dump.txt").string()});
+    EXPECT_EQ(run.status, 0) << sheet.name << run.err;
+    std::vector<fs::path> spooled;
+    if (fs::exists(folder_ / "home" / "spool")) {
+      for (const auto& e : fs::directory_iterator(folder_ / "home" / "spool")) {
+        spooled.push_back(e.path());
+      }
+    }
+    std::sort(spooled.begin(), spooled.end());
+    return spooled;
+  }
 
   std::map<std::string, std::string> seen_;
 };
@@ -122,51 +165,130 @@ TEST_F(PlotGolden, DevelopChartInBothForms) {
   }
 }
 
-// Sheets built through the main menu: two curves (pens 2 and 3, the second
-// offered, its solid line one up from the offered dots), a label and
-// an arrow after the second, then plot-menu item 6 to the parallel plotter
-// (the spool folder of the home).
 TEST_F(PlotGolden, LabelledSheetsOnTheScreenAndThePlotter) {
-  const std::string first = "2{DOWN}{RET}";
-  const std::string second = "2{DOWN*2}{RET}";
-  const std::string labels =
-      "{S-DOWN*50}{S-RIGHT*40}{RET}FILM TEST{RET}{HELP}17{RET}{S-RIGHT*20}{S-DOWN*10}{RET}"
-      "D MAX{RET}{ESC}";
-  const std::string output = "6{DOWN*2}{RET}";
-  struct Case {
-    const char* name;
-    std::string firstCurve;
-    std::string secondCurve;
-  };
-  const Case cases[] = {
-      {"menu-characteristic", "81{RET*5}{DOWN}{RET}{RET}{ESC}", "81n{RET}{RET}{UP}{RET}"},
-      {"menu-gradient", "82{RET*5}{DOWN}{RET}{RET}{ESC}", "82n{RET}{RET}{UP}{RET}"},
-      {"menu-residual", "83{DOWN}{RET}{RET}{ESC}", "83n{RET}{RET}{UP}{RET}"},
-      {"menu-combined", "84{RET*5}{RET}{RET*5}{DOWN}{RET}{RET}{ESC}", "84n{RET}{RET}{UP}{RET}"},
-  };
-  for (const Case& c : cases) {
-    fs::remove_all(folder_ / "home" / "spool");
-    const std::string keys =
-        first + c.firstCurve + "{ESC}" + second + c.secondCurve + labels + output;
-    std::ofstream(folder_ / "keys.txt", std::ios::binary) << keys;
-    const std::string name = c.name;
-    const testing::ProgramRun run =
-        Tonark({"--headless", "--keys", (folder_ / "keys.txt").string(), "--png",
-                (folder_ / "screen.png").string(), "--dump", (folder_ / "dump.txt").string()});
-    ASSERT_EQ(run.status, 0) << name << run.err;
+  for (const LabelledSheet& sheet : kLabelledSheets) {
+    const std::string name = sheet.name;
+    const std::vector<fs::path> spooled = PlayLabelledSheet(sheet);
     Expect(name + "-screen.png", File("screen.png"));
     Expect(name + "-screen.txt", File("dump.txt"));
-    std::vector<fs::path> spooled;
-    if (fs::exists(folder_ / "home" / "spool")) {
-      for (const auto& e : fs::directory_iterator(folder_ / "home" / "spool")) {
-        spooled.push_back(e.path());
-      }
-    }
-    std::sort(spooled.begin(), spooled.end());
     ASSERT_EQ(spooled.size(), 2u) << name << ": the job and its SVG";
     for (const fs::path& p : spooled) {
       Expect(name + "-job" + p.extension().string(), testing::SlurpFile(p));
     }
+  }
+}
+
+// The frames of a sheet are drawn on the windows the job sets (IW) for its
+// diagrams: every window but the first, the whole paper.
+struct Window {
+  int x1, y1, x2, y2;
+  bool operator==(const Window&) const = default;
+};
+std::vector<Window> FrameWindows(const std::string& job) {
+  std::vector<Window> windows;
+  std::stringstream in(job);
+  for (std::string line; std::getline(in, line, '\r');) {
+    Window w{};
+    if (std::sscanf(line.c_str(), "IW %d %d %d %d;", &w.x1, &w.y1, &w.x2, &w.y2) != 4) continue;
+    if (std::find(windows.begin(), windows.end(), w) == windows.end()) windows.push_back(w);
+  }
+  if (!windows.empty()) windows.erase(windows.begin());
+  return windows;
+}
+
+// The rectangles of a picture whose four sides are unbroken lines of dots
+// other than the white paper, each side at least `shortest` dots long.
+struct Box {
+  int left, top, right, bottom;  // dots, rows from the top
+};
+std::vector<Box> InkedBoxes(const PngPicture& picture, int shortest) {
+  const int w = picture.width, h = picture.height;
+  auto inked = [&](int x, int y) {
+    return picture.dots[static_cast<std::size_t>(y * w + x)] != 0xFFFFFFu;
+  };
+  // How many inked dots run from each dot to the right, and downwards.
+  std::vector<int> across(static_cast<std::size_t>(w * h)), down(across.size());
+  auto at = [w](int x, int y) { return static_cast<std::size_t>(y * w + x); };
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = w - 1; x >= 0; --x) {
+      if (!inked(x, y)) continue;
+      across[at(x, y)] = 1 + (x + 1 < w ? across[at(x + 1, y)] : 0);
+      down[at(x, y)] = 1 + (y + 1 < h ? down[at(x, y + 1)] : 0);
+    }
+  }
+  std::vector<int> rows, columns;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (across[at(x, y)] >= shortest) {
+        rows.push_back(y);
+        break;
+      }
+    }
+  }
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) {
+      if (down[at(x, y)] >= shortest) {
+        columns.push_back(x);
+        break;
+      }
+    }
+  }
+  std::vector<Box> boxes;
+  for (int left : columns) {
+    for (int right : columns) {
+      if (right - left < shortest) continue;
+      for (int top : rows) {
+        for (int bottom : rows) {
+          if (bottom - top < shortest) continue;
+          const int width = right - left + 1, height = bottom - top + 1;
+          if (across[at(left, top)] >= width && across[at(left, bottom)] >= width &&
+              down[at(left, top)] >= height && down[at(right, top)] >= height) {
+            boxes.push_back({left, top, right, bottom});
+          }
+        }
+      }
+    }
+  }
+  return boxes;
+}
+
+// hp2xx, drawing a spool job with the README's command, draws every frame
+// whole: for each diagram's window a rectangle of its shape, all four
+// sides inked, at one scale for all the diagrams of the sheet.
+TEST_F(PlotGolden, LabelledSheetJobsDrawnByHp2xxWithEveryFrameWhole) {
+  if (testing::RunShell("command -v hp2xx", folder_).status != 0) {
+    GTEST_SKIP() << "hp2xx is not installed (scripts/install-deps installs it)";
+  }
+  for (const LabelledSheet& sheet : kLabelledSheets) {
+    SCOPED_TRACE(sheet.name);
+    const std::vector<fs::path> spooled = PlayLabelledSheet(sheet);
+    ASSERT_EQ(spooled.size(), 2u);
+    const fs::path job = spooled[0];
+    const testing::ProgramRun drawn = testing::RunShell(
+        "cd " + testing::ShellQuote((folder_ / "home").string()) +
+            " && hp2xx -m png -c 14263571 spool/" + job.filename().string(),
+        folder_);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    PngPicture picture;
+    ASSERT_EQ(ReadPng(fs::path(job).replace_extension(".png").string(), picture),
+              PngStatus::kOk);
+
+    const std::vector<Window> windows = FrameWindows(testing::SlurpFile(job));
+    ASSERT_FALSE(windows.empty());
+    const std::vector<Box> boxes = InkedBoxes(picture, picture.width / 10);
+    std::vector<double> scales;
+    for (const Window& window : windows) {
+      const double across = window.x2 - window.x1, up = window.y2 - window.y1;
+      const auto found = std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) {
+        return std::abs((b.right - b.left) / across - (b.bottom - b.top) / up) <
+               0.02 * (b.right - b.left) / across;
+      });
+      ASSERT_NE(found, boxes.end()) << "no whole frame for IW " << window.x1 << " " << window.y1
+                                    << " " << window.x2 << " " << window.y2;
+      scales.push_back((found->right - found->left) / across);
+    }
+    const auto [low, high] = std::minmax_element(scales.begin(), scales.end());
+    EXPECT_LT(*high / *low, 1.02);
   }
 }
 

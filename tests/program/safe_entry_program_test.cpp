@@ -359,6 +359,15 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_TRUE(Shown(o, kExitQuestion));
                         EXPECT_EQ(o.Record("S.TNK", 2), "  2.00000E+00  8.00000E-02");
                       }},
+        // So does a refused value still standing in its cell: the close asks,
+        // NO brings the cell back with it, and ESC puts the old value back.
+        SafeEntryCase{"CloseOverTheTableAsksForARefusedValue", OldFile,
+                      LOAD_OLD "3{RET*8}7{RET}{CLOSE}{RET}{ESC}4{CLR}s{RET}",
+                      [](const Outcome& o) {
+                        EXPECT_TRUE(Shown(o, "数値が大きすぎます."));
+                        EXPECT_TRUE(Shown(o, kExitQuestion));
+                        EXPECT_EQ(o.Record("S.TNK", 2), "  2.00000E+00  9.00000E-02");
+                      }},
         // A memo line left with RET counts as soon as it is left.
         SafeEntryCase{"CloseOverTheMemoAsksForAStoredLine", OldFile,
                       LOAD_OLD "3{RET}TRAY2{RET}{CLOSE}{RET}{ESC}4{CLR}s{RET}",

@@ -143,13 +143,18 @@ TEST_F(FieldEditorTest, FileNamesTakeTheTildeOfAnAlias) {
 
 TEST_F(FieldEditorTest, ResultOfRet) {
   Edit("{RET}", "12", 4, 1);
-  EXPECT_EQ(exit_.key, -kKeyRet);
+  EXPECT_EQ(exit_.key, kKeyRet);
+  EXPECT_TRUE(exit_.unchanged);
   Edit("{CLR}{RET}", "12", 4, 1);
   EXPECT_EQ(exit_.key, 0);
+  EXPECT_FALSE(exit_.unchanged);
   Edit("{BS}{BS}{RET}", "12", 4, 1);
   EXPECT_EQ(exit_.key, 0);
   Edit("3{RET}", "12", 4, 1);
   EXPECT_EQ(exit_.key, kKeyRet);
+  EXPECT_FALSE(exit_.unchanged);
+  Edit("{LEFT}{RIGHT}{RET}", "12", 4, 1);  // moving the cursor changes nothing
+  EXPECT_TRUE(exit_.unchanged);
 }
 
 TEST_F(FieldEditorTest, LeavesOnNavigationKeysWithTheirShift) {

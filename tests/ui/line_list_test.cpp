@@ -97,7 +97,7 @@ TEST_F(LineList, PrintingSendsEveryLineAndReturnsToTheScreen) {
   };
   SetOutputDevice(2);
   int first = 1;
-  int key = ShowTextLines(3, lines, first, 7, 7, 1);  // reads no key
+  int key = ShowTextLines(3, ListForm::kPager, lines, first, 7, CursorRow{true, 7}, 1);  // reads no key
   EXPECT_EQ(key, kKeyEsc);
   ASSERT_EQ(printed.size(), 3u);
   EXPECT_EQ(printed[2], lines[2] + "|");

@@ -28,21 +28,24 @@ class MenuSelector : public testing::ProgramTest {
     InitPlot(4, 3);
   }
   // Runs a menu of n items on rows 3.. with the keys; the selector's result.
-  int Select(int count, int selection, std::string_view keys) {
+  int Select(int count, int selection, std::string_view keys,
+             MenuKeys menuKeys = MenuKeys::kArrows) {
     int result = -1;
-    std::vector<std::string> items = Items(count < 0 ? -count : count);
-    int n = static_cast<int>(items.size());
-    EXPECT_TRUE(RunWithKeys(keys, [&] { result = SelectMenuItem(3, 2 + n, count, items, selection); }))
+    std::vector<std::string> items = Items(count);
+    EXPECT_TRUE(RunWithKeys(
+        keys, [&] { result = SelectMenuItem(3, 2 + count, count, menuKeys, items, selection); }))
         << keys;
     return result;
   }
 };
 
 TEST_F(MenuSelector, KeysAndTheItemChosen) {
+  constexpr MenuKeys kDigits = MenuKeys::kArrowsAndDigits;
   struct Case {
     int count, selection;
     const char* keys;
     int result;
+    MenuKeys menuKeys = MenuKeys::kArrows;
   } cases[] = {
       {5, 2, "{RET}", 2},
       {5, 0, "{RET}", 1},            // out of range: the first item
@@ -50,16 +53,16 @@ TEST_F(MenuSelector, KeysAndTheItemChosen) {
       {5, 1, "{UP}{RET}", 5},        // wraps to the last
       {5, 5, "{DOWN}{RET}", 1},      // and back to the first
       {5, 2, "{DOWN*2}{UP}{RET}", 3},
-      {-11, 1, "0", 10},             // digits choose at once; 0 is item 10
-      {-11, 1, "9", 9},
-      {-11, 4, "{ESC}", kKeyEsc},
-      {-11, 4, "{HELP}", kKeyHelp},
-      {-3, 1, "5{DOWN}{RET}", 2},    // no item 5: the digit is ignored
+      {11, 1, "0", 10, kDigits},     // digits choose at once; 0 is item 10
+      {11, 1, "9", 9, kDigits},
+      {11, 4, "{ESC}", kKeyEsc, kDigits},
+      {11, 4, "{HELP}", kKeyHelp, kDigits},
+      {3, 1, "5{DOWN}{RET}", 2, kDigits},  // no item 5: the digit is ignored
       {3, 1, "2{RET}", 1},           // digits are not enabled
       {5, 1, "{S-DOWN}{C-DOWN}{DOWN}{RET}", 2},  // with SHIFT or CTRL a key does nothing
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Select(c.count, c.selection, c.keys), c.result) << c.keys;
+    EXPECT_EQ(Select(c.count, c.selection, c.keys, c.menuKeys), c.result) << c.keys;
   }
 }
 
@@ -82,7 +85,7 @@ TEST_F(MenuSelector, HelpRemembersTheItemForTheNextMenu) {
   EXPECT_EQ(Select(6, 1, "{DOWN*3}{HELP}"), kKeyHelp);
   EXPECT_EQ(Ui().rememberedMenuItem, 4);
   // Another menu opened with the HELP code starts on item 4.
-  EXPECT_EQ(Select(-9, kKeyHelp, "{RET}"), 4);
+  EXPECT_EQ(Select(9, kKeyHelp, "{RET}", MenuKeys::kArrowsAndDigits), 4);
 }
 
 TEST_F(MenuSelector, HighlightColourFromStartUpAndScreenSettingsKept) {
