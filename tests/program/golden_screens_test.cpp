@@ -245,6 +245,13 @@ TEST_F(EnglishWalks, ShowNoJapanese) {
        {"Printer off", "Failed (cannot write there): "}},
       {"a print command that fails", nullptr, std::string(kTypedAndFitted) + "7{DOWN}{RET}{COPY}",
        {"--printer", "|false"}, none, none, false, {"Failed (command failed): |false"}},
+      {"a print command that takes nothing", nullptr,
+       std::string(kTypedAndFitted) + "7{DOWN}{RET}{COPY}",
+       {"--printer", "|sleep 5", "--printer-timeout", "1"}, none, none, false,
+       {"Failed (no answer): |sleep 5"}},
+      {"a printer that cannot be written", nullptr,
+       std::string(kTypedAndFitted) + "7{DOWN}{RET}{COPY}", {"--printer", "/dev/full"}, none, none,
+       false, {"Failed (write error): /dev/full"}},
   };
   for (const EnglishWalk& walk : walks) {
     SCOPED_TRACE(walk.name);
