@@ -29,7 +29,6 @@ constexpr int kCellFieldKind = -(kFieldReal + kFieldCursorAtStart);
 constexpr int kRowFirstCellColumn = 17;
 constexpr int kRowLastCellColumn = 50;
 constexpr int kHintColumn = 74;
-constexpr int kDensitometerHintColumns = 14;
 
 TableDensitometer& Densitometer() {
   static TableDensitometer hooks;
@@ -103,8 +102,11 @@ class TableSession {
       PutText(kMessageRow, 1, TONARK_SJIS("[ESC]終了 [SHIFT]+[HELP]濃度計入力"), kWhite, 0);
       PutText(kMessageRow, kHintColumn, "[HELP]", kGreen, 0);
     } else {
-      PutText(kMessageRow, 1, TONARK_SJIS("濃度計入力状態 [ESC]キー入力へ戻る"), kWhite, 0);
-      SetAttributeArea(kMessageRow, kMessageRow, 1, kDensitometerHintColumns, 0, 0, 0, 0, kYellow);
+      // The state stands in yellow, up to the key's hint (14 columns in Japanese).
+      const std::string& hint = TONARK_SJIS("濃度計入力状態 [ESC]キー入力へ戻る");
+      PutText(kMessageRow, 1, hint, kWhite, 0);
+      SetAttributeArea(kMessageRow, kMessageRow, 1, static_cast<int>(hint.find(" [ESC]")), 0, 0, 0,
+                       0, kYellow);
     }
   }
 
