@@ -556,10 +556,12 @@ std::vector<std::string> TakePublicationWarnings() {
 }  // namespace tonark
 
 // The sanitizer builds' leak check: the font libraries keep their caches
-// for the life of the process on purpose.
+// for the life of the process on purpose, and so does the desktop's message
+// bus that the window's library opens.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libglib\n"
-         "leak:libgobject\nleak:libharfbuzz.so\nleak:libpixman\nleak:libfreetype.so\n";
+         "leak:libgobject\nleak:libharfbuzz.so\nleak:libpixman\nleak:libfreetype.so\n"
+         "leak:libdbus-1.so\n";
 }
 // ... and says nothing about them.
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
