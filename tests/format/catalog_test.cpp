@@ -2,8 +2,9 @@
 // Japanese text of the screen folders has an entry, every entry is used, and
 // no English text is wider than the cells of the Japanese it replaces (or
 // than the "#. cells N" its caller pads it to). A text drawn between the
-// column lines of a framed panel ("#. framed") keeps its English within the
-// cells the Japanese text fills.
+// column lines of a framed panel ("#. framed", or "#. framed L-R" with the
+// cells L to R of the text between the lines) keeps its English within the
+// cells the Japanese text fills, or within cells L to R.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +26,9 @@ struct PoEntry {
   std::string english;
   std::size_t cells = 0;  // 0: the Japanese text's cells
   bool framed = false;    // drawn between the column lines of a framed panel
+  // The cells of the text, counted from 0, that lie between the panel's
+  // column lines; first > last when the note names none.
+  std::size_t firstFree = 1, lastFree = 0;
 };
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -41,15 +45,24 @@ std::vector<PoEntry> ParsePo(const std::string& po) {
   std::string line;
   std::size_t cells = 0;
   bool framed = false;
+  std::size_t firstFree = 1, lastFree = 0;
   while (std::getline(in, line)) {
     if (line.starts_with("#. cells ")) {
       cells = std::stoul(line.substr(9));
-    } else if (line == "#. framed") {
+    } else if (line.starts_with("#. framed")) {
       framed = true;
+      std::smatch range;
+      if (std::regex_match(line, range, std::regex("#\\. framed ([0-9]+)-([0-9]+)"))) {
+        firstFree = std::stoul(range[1]);
+        lastFree = std::stoul(range[2]);
+      }
     } else if (line.starts_with("msgid \"") && line.size() > 8) {
-      entries.push_back({line.substr(7, line.size() - 8), "", cells, framed});
+      entries.push_back(
+          {line.substr(7, line.size() - 8), "", cells, framed, firstFree, lastFree});
       cells = 0;
       framed = false;
+      firstFree = 1;
+      lastFree = 0;
     } else if (line.starts_with("msgstr \"") && !entries.empty() &&
                entries.back().english.empty()) {
       entries.back().english = line.substr(8, line.size() - 9);
@@ -116,13 +129,15 @@ std::vector<std::pair<std::size_t, std::size_t>> TextRuns(const std::string& cel
   return runs;
 }
 
-// A framed text's English stays within the cells the Japanese fills: each
-// run of its text lies within a run of the Japanese, so that it meets no
-// column line the Japanese keeps clear of.
-bool StaysWithinTheJapanese(const std::string& japaneseSjis, const std::string& english) {
+// A framed text's English stays within the cells the Japanese fills, or the
+// cells the note names between the column lines: each run of its text lies
+// within one of them, so that it meets no column line the Japanese keeps
+// clear of.
+bool StaysWithinTheJapanese(const std::string& japaneseSjis, const std::string& english,
+                            std::size_t firstFree, std::size_t lastFree) {
   const auto japanese = TextRuns(japaneseSjis);
   for (const auto& [first, last] : TextRuns(english)) {
-    bool inside = false;
+    bool inside = first >= firstFree && last <= lastFree;
     for (const auto& [from, to] : japanese) inside = inside || (first >= from && last <= to);
     if (!inside) return false;
   }
@@ -150,7 +165,8 @@ std::vector<std::string> CatalogProblems(const std::vector<PoEntry>& entries,
       problems.push_back("wider than " + std::to_string(cells) + " cells: \"" + e.english +
                          "\" for \"" + e.japanese + "\"");
     }
-    if (e.framed && !StaysWithinTheJapanese(ToSjis(e.japanese), e.english)) {
+    if (e.framed &&
+        !StaysWithinTheJapanese(ToSjis(e.japanese), e.english, e.firstFree, e.lastFree)) {
       problems.push_back("past the Japanese text in its frame: \"" + e.english + "\" for \"" +
                          e.japanese + "\"");
     }
@@ -188,6 +204,10 @@ TEST(Catalog, FindsAPlantedFault) {
   const PoEntry tooBig = {"数値が大きすぎます.", "Too big.", 0};
   const PoEntry curve = {" 特性曲線", "", 0};
   const auto framed = [&](const char* english) { return PoEntry{memoRow, english, 0, true}; };
+  // As the memo form is: cells 2 to 11 lie between the panel's column lines.
+  const auto between = [&](const char* english) {
+    return PoEntry{memoRow, english, 0, true, 2, 11};
+  };
   struct Case {
     std::vector<PoEntry> entries;
     std::string expected;  // the start of the only problem; "" for none
@@ -204,6 +224,11 @@ TEST(Catalog, FindsAPlantedFault) {
       // Over the column line between the label and the values.
       {{tooBig, curve, framed("     Develop [oC]          [SEC]")}, "past the Japanese text"},
       {{tooBig, curve, framed("     Develop      [oC]     [SEC]")}, ""},
+      // The cells between the lines may hold more than the Japanese fills,
+      // but no more than them.
+      {{tooBig, curve, between("  Developing      [oC]     [SEC]")}, ""},
+      {{tooBig, curve, between(" Development      [oC]     [SEC]")}, "past the Japanese text"},
+      {{tooBig, curve, between("   Development    [oC]     [SEC]")}, "past the Japanese text"},
       {{tooBig, curve, {memoRow, " Development      [oC]     [SEC]", 0, false}}, ""},
   };
   for (const Case& c : cases) {

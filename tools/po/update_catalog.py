@@ -65,7 +65,8 @@ HEADER = '''# English texts of the TONARK screens, printed report and hard copy.
 # in display cells than the Japanese (tests/format/catalog_test.cpp), or
 # than a "#. cells N" note says where the caller pads the text to N cells.
 # A "#. framed" text is drawn between the column lines of a framed panel:
-# its English keeps within the cells that the Japanese text fills.
+# its English keeps within the cells that the Japanese text fills, or within
+# the cells L to R (from 0) that "#. framed L-R" names between the lines.
 # An empty msgstr leaves the Japanese on the screen.
 msgid ""
 msgstr ""
