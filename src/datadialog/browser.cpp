@@ -223,7 +223,7 @@ class EntryChooser {
     PutText(kMessageRow, 1, TONARK_SJIS("ﾃﾞｰﾀ･ﾌｧｲﾙ名 ["), kWhite, 0);
     PutText(kMessageRow, kFieldColumn + kBrowserFieldBytes, "]", kWhite, 0);
     const FieldExit exit = EditField(kMessageRow, kFieldColumn, field_.span(), kBrowserFieldBytes,
-                                     kFieldFileName);
+                                     FieldKind{FieldCharacters::kFileName});
     s_.lastShift = exit.shift;
     SetTextColour(listColour_, 0);
     return exit;

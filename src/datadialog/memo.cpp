@@ -29,6 +29,9 @@ constexpr std::string_view kTemperatureDescriptor = "(F4.1)";
 constexpr std::string_view kTimeDescriptor = "(I4)";
 constexpr std::string_view kFogDescriptor = "(F5.3)";
 constexpr int kGridColour = 15;
+// A memo line takes any text, and its cursor starts on the first column.
+constexpr FieldKind kMemoLineKind{.characters = FieldCharacters::kFreeText,
+                                  .cursorAtStart = true};
 constexpr int kGridLineStyle = 0;
 
 // Memo line numbers (0-based) of the two numeric lines.
@@ -180,7 +183,7 @@ void ShowMemo(const Memo& memo, double fogDensity) {
 int EditMemoLine(int row, int column, int width, MemoLine& line) {
   for (;;) {
     MemoLine work = line;
-    const FieldExit exit = EditField(row, column, work.span(), width, kFieldFreeText + kFieldCursorAtStart);
+    const FieldExit exit = EditField(row, column, work.span(), width, kMemoLineKind);
     // Whatever key leaves the field, the typed text is the line's now.
     line = work;
     if (exit.key == kKeyRet || exit.key == 0) return kMemoLineStored;

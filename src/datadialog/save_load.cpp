@@ -117,7 +117,8 @@ void SaveData(DataSet& data, DataDirectory& dataDirectory) {
     PutText(kMessageRow, 1, TONARK_SJIS("ﾌｧｲﾙ名 ["), kWhite, 0);
     PutText(kMessageRow, kPathCloseColumn, TONARK_SJIS("]  [ESC]記録中止"), kWhite, 0);
     const FieldExit exit = EditField(kMessageRow, kPathColumn, path.span(),
-                                     static_cast<int>(path.size()), kFieldFileName);
+                                     static_cast<int>(path.size()),
+                                     FieldKind{FieldCharacters::kFileName});
     ClearArea(kMessageArea);
     const int key = exit.key;
     if (key == kKeyEsc) return;

@@ -24,8 +24,8 @@ namespace {
 
 constexpr int kRefusedKeyBeep_ms = 300;
 constexpr int kMessageBeep_ms = 1500;
-// Real-number characters, cursor at the start, reverse video.
-constexpr int kCellFieldKind = -(kFieldReal + kFieldCursorAtStart);
+constexpr FieldKind kCellFieldKind{
+    .characters = FieldCharacters::kReal, .cursorAtStart = true, .reverseVideo = true};
 constexpr int kRowFirstCellColumn = 17;
 constexpr int kRowLastCellColumn = 50;
 constexpr int kHintColumn = 74;

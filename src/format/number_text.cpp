@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -14,11 +13,6 @@ namespace {
 
 // The scratch text of a displayed number, as the screen helpers use it.
 constexpr std::size_t kScratchLength = 15;
-
-int KindClass(int kind) {
-  long long k = std::llabs(static_cast<long long>(kind));
-  return static_cast<int>(k >= 10 ? k - 10 : k);
-}
 
 // Digits at `pos`, or 0 when there are none; `pos` is left after them.
 int DigitsAt(std::string_view text, std::size_t& pos) {
@@ -36,15 +30,18 @@ FieldLayout ParseEditDescriptor(std::string_view descriptor) {
   // The first I wins over any E, an E over an F, an F over an A.
   static constexpr struct {
     char letter;
-    int kind;
-  } kLetters[] = {{'I', 1}, {'E', 2}, {'F', 2}, {'A', 5}};
+    FieldCharacters characters;
+  } kLetters[] = {{'I', FieldCharacters::kInteger},
+                  {'E', FieldCharacters::kReal},
+                  {'F', FieldCharacters::kReal},
+                  {'A', FieldCharacters::kFreeText}};
   std::string upper(descriptor);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (const auto& entry : kLetters) {
     std::size_t p = upper.find(entry.letter);
     if (p == std::string_view::npos) continue;
     FieldLayout layout;
-    layout.kind = entry.kind;
+    layout.characters = entry.characters;
     std::size_t pos = p + 1;
     layout.width = DigitsAt(descriptor, pos);
     if (pos < descriptor.size() && descriptor[pos] == '.') {
@@ -73,26 +70,27 @@ double TextToNumber(std::string_view text) {
   return *value;
 }
 
-bool CheckNumberRange(double value, int kind) {
+bool CheckNumberRange(double value, FieldCharacters characters) {
   if (value == 0.0) return true;
   if (std::isnan(value)) return false;
-  const int k = KindClass(kind);
-  if (k == 5) return true;
+  if (characters == FieldCharacters::kFreeText) return true;
   const double magnitude = std::fabs(value);
-  if (k == 1) return magnitude >= 9.99999999E-9 && magnitude < 9999999990.0;
+  if (characters == FieldCharacters::kInteger) {
+    return magnitude >= 9.99999999E-9 && magnitude < 9999999990.0;
+  }
   return magnitude >= 9.99999999E-99 && magnitude < 9.99999999E+99;
 }
 
-NumberCheck ValidateNumberText(std::span<char> text, int kind, std::string_view descriptor) {
-  const int k = KindClass(kind);
-  if (k == 5) return {};
+NumberCheck ValidateNumberText(std::span<char> text, FieldCharacters characters,
+                               std::string_view descriptor) {
+  if (characters == FieldCharacters::kFreeText) return {};
   const std::string_view current(text.data(), text.size());
   const double value = TextToNumber(current);
-  if (value == kFailureMarker || !CheckNumberRange(value, kind)) return {value, 1};
+  if (value == kFailureMarker || !CheckNumberRange(value, characters)) return {value, 1};
   auto d = ParseDescriptor(descriptor);
   if (!d || static_cast<std::size_t>(d->width) > text.size()) return {value, 1};
   std::string field;
-  if (k == 1) {
+  if (characters == FieldCharacters::kInteger) {
     // An integer field holds the value cut to a 32-bit integer; one that
     // has no such integer does not fit.
     const double whole = std::trunc(value);

@@ -13,12 +13,23 @@ namespace tonark {
 // value equal to it counts as a failure as well.
 inline constexpr double kFailureMarker = 9.99999999E+99;
 
-// Field kind, width and decimals of a descriptor text as the field editor
-// uses them: kind 1 for I, 2 for E or F, 5 for A, 0 when none of these
-// letters occurs. "(F6.3)" -> {2, 6, 3}; "(1PE10.3)" -> {2, 10, 3};
-// "(I4)" -> {1, 4, 0}; "(A40)" -> {5, 40, 0}. Decimals are 0 without a point.
+// What a field lets the user type, and so how a number typed in it is
+// checked.
+enum class FieldCharacters {
+  kInteger,   // digits and + -: a number with the integer limits, cut to an integer
+  kReal,      // digits, + - . E (e stored as E, a comma typed as the point)
+  kFileName,  // the characters of a file name (a-z stored as A-Z; "~" for an alias)
+  kAscii,     // any byte 0x20..0x7E
+  kFreeText,  // any text, two-byte Shift-JIS characters included; never a number
+};
+
+// Characters, width and decimals of a descriptor text as the field editor
+// uses them: integer for I, real for E or F, free text for A, and real when
+// none of these letters occurs (width 0). "(F6.3)" -> {real, 6, 3};
+// "(1PE10.3)" -> {real, 10, 3}; "(I4)" -> {integer, 4, 0};
+// "(A40)" -> {free text, 40, 0}. Decimals are 0 without a point.
 struct FieldLayout {
-  int kind = 0;
+  FieldCharacters characters = FieldCharacters::kReal;
   int width = 0;
   int decimals = 0;
 };
@@ -30,26 +41,26 @@ FieldLayout ParseEditDescriptor(std::string_view descriptor);
 // kFailureMarker.
 double TextToNumber(std::string_view text);
 
-// The magnitude limits of a numeric field of the given kind (the field
-// editor's kind: k = |kind| - 10 when |kind| >= 10, else |kind|). 0 is
-// always in range. k = 1: 9.99999999E-9 <= |v| < 9999999990;
-// k = 5: no limits; any other k: 9.99999999E-99 <= |v| < 9.99999999E+99.
+// The magnitude limits of a field of the given characters. 0 is always in
+// range. Integer: 9.99999999E-9 <= |v| < 9999999990; free text: no limits;
+// any other: 9.99999999E-99 <= |v| < 9.99999999E+99.
 // True when the value is within the limits (NaN never is).
-bool CheckNumberRange(double value, int kind);
+bool CheckNumberRange(double value, FieldCharacters characters);
 
 // Checks a typed field text and, when it is a valid number, rewrites the
-// text as the descriptor writes the value (k = 1: the value truncated to an
-// integer), blank-padded to the text's length, with the zero before the
-// point supplied. error 1 when the text is not a number, out of range, or
+// text as the descriptor writes the value (an integer field: the value
+// truncated to an integer), blank-padded to the text's length, with the
+// zero before the point supplied. error 1 when the text is not a number, out of range, or
 // does not fit the descriptor (the text then holds the asterisks), or the
 // descriptor cannot be used; the text is unchanged in the first two cases.
-// For k = 5 nothing is done and error is 0. `value` is meaningful only
+// For free text nothing is done and error is 0. `value` is meaningful only
 // when error is 0.
 struct NumberCheck {
   double value = 0.0;
   int error = 0;
 };
-NumberCheck ValidateNumberText(std::span<char> text, int kind, std::string_view descriptor);
+NumberCheck ValidateNumberText(std::span<char> text, FieldCharacters characters,
+                               std::string_view descriptor);
 
 // The text the program shows for a number: the value written with the
 // descriptor (an I descriptor gets the value rounded, halves away from

@@ -55,7 +55,8 @@ int TypeLabelText(FixedText<kLabelTextBytes>& text, LabelCrosshair& cross, Promp
   for (;;) {
     prompt();
     const int key =
-        EditField(kMessageRow, kTextColumn, text.span(), kLabelTextBytes, kFieldAscii).key;
+        EditField(kMessageRow, kTextColumn, text.span(), kLabelTextBytes,
+                  FieldKind{FieldCharacters::kAscii}).key;
     ClearArea(kMessageArea);
     cross.Remove();
     if (key == kKeyRet || key == kKeyEsc || key == 0) return key;

@@ -73,7 +73,7 @@ void EditDataDirectory(FixedText<kDataDirectoryBytes>& directory) {
     PutText(kMessageRow, 1, TONARK_SJIS("ﾌｧｨﾙ･ﾃﾞｨﾚｸﾄﾘ ["), kWhite, 0);
     PutText(kMessageRow, kCloseColumn, "]", kWhite, 0);
     const FieldExit exit = EditField(kMessageRow, kFieldColumn, work.span(), kFieldBytes,
-                                     kFieldFileName);
+                                     FieldKind{FieldCharacters::kFileName});
     if (exit.key == kKeyEsc) break;
     // RET on the untouched entry keeps the directory as it is, even one
     // longer than the field shows (set by browsing).

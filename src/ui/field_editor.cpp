@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -29,15 +28,17 @@ constexpr std::string_view kRealCharacters = "+-0123456789E.e";
 constexpr std::string_view kFileNameCharacters =
     "1234567890-^\\QWERTYUIOP@ASDFGHJKL:ZXCVBNM.!#$%&()_{}~";
 
-bool IsNumberKind(int k) { return k == kFieldInteger || k == kFieldReal; }
+bool IsNumber(FieldCharacters characters) {
+  return characters == FieldCharacters::kInteger || characters == FieldCharacters::kReal;
+}
 
 // Why a typed character was refused, in the words the message row shows.
-const std::string& RefusalMessage(int k, bool full) {
+const std::string& RefusalMessage(FieldCharacters characters, bool full) {
   if (full) return TONARK_SJIS("これ以上入力できません.");
-  switch (k) {
-    case kFieldInteger: return TONARK_SJIS("数字と + - のみ入力できます.");
-    case kFieldReal: return TONARK_SJIS("数字と + - . E のみ入力できます.");
-    case kFieldFileName: return TONARK_SJIS("ファイル名に使えない文字です.");
+  switch (characters) {
+    case FieldCharacters::kInteger: return TONARK_SJIS("数字と + - のみ入力できます.");
+    case FieldCharacters::kReal: return TONARK_SJIS("数字と + - . E のみ入力できます.");
+    case FieldCharacters::kFileName: return TONARK_SJIS("ファイル名に使えない文字です.");
     default: return TONARK_SJIS("半角の英数字と記号のみ入力できます.");
   }
 }
@@ -62,23 +63,25 @@ bool LeavesFieldWithShift(int code) {
   return code == kKeyIns || code == kKeyDel || code == kKeyLeft || code == kKeyRight;
 }
 
-// The byte a single-byte kind stores for a typed byte, or nothing when the
-// kind refuses it.
-std::optional<char> AcceptedByte(int k, int byte) {
-  if (k == kFieldReal && byte == 'e') byte = 'E';
+// The byte a single-byte field stores for a typed byte, or nothing when the
+// field refuses it.
+std::optional<char> AcceptedByte(FieldCharacters characters, int byte) {
+  if (characters == FieldCharacters::kReal && byte == 'e') byte = 'E';
   // Many keypads type a comma for the decimal point: in a number field it is
   // one (an integer field then refuses it as it refuses the point).
-  if ((k == kFieldReal || k == kFieldInteger) && byte == ',') byte = '.';
-  if (k == kFieldFileName && byte >= 'a' && byte <= 'z') byte = byte - 'a' + 'A';
+  if (IsNumber(characters) && byte == ',') byte = '.';
+  if (characters == FieldCharacters::kFileName && byte >= 'a' && byte <= 'z') {
+    byte = byte - 'a' + 'A';
+  }
   const auto c = static_cast<char>(byte);
-  switch (k) {
-    case kFieldInteger:
+  switch (characters) {
+    case FieldCharacters::kInteger:
       if (kIntegerCharacters.find(c) == std::string_view::npos) return std::nullopt;
       break;
-    case kFieldReal:
+    case FieldCharacters::kReal:
       if (kRealCharacters.find(c) == std::string_view::npos) return std::nullopt;
       break;
-    case kFieldFileName:
+    case FieldCharacters::kFileName:
       if (kFileNameCharacters.find(c) == std::string_view::npos) return std::nullopt;
       break;
     default:
@@ -113,12 +116,10 @@ void DropCutCharacter(std::span<char> field) {
 
 class FieldSession {
  public:
-  FieldSession(int row, int column, std::span<char> field, int kind)
-      : row_(row), column_(column), field_(field), kind_(kind), k_(FieldKindClass(kind)) {
+  FieldSession(int row, int column, std::span<char> field, FieldKind kind)
+      : row_(row), column_(column), field_(field), kind_(kind) {
     state_.length = TrimmedLength(std::string_view(field.data(), field.size()));
-    state_.cursorIndex = (state_.length == 0 || std::abs(kind) >= kFieldCursorAtStart)
-                             ? 1
-                             : state_.length + 1;
+    state_.cursorIndex = (state_.length == 0 || kind.cursorAtStart) ? 1 : state_.length + 1;
   }
 
   FieldExit Run() {
@@ -141,7 +142,7 @@ class FieldSession {
       EndPassingMessage();
       if (key.kind == kKindSpecial) {
         if (HandleSpecialKey(key)) break;
-      } else if (k_ >= kFieldInteger && k_ <= kFieldAscii) {
+      } else if (kind_.characters != FieldCharacters::kFreeText) {
         TypeSingleByte(key);
       } else {
         carried = TypeFreeText(key);
@@ -188,19 +189,19 @@ class FieldSession {
     PutText(row_, column_, std::string_view(field_.data(), field_.size()), kWhite, 0);
     SetCursor(row_, column_ + state_.cursorIndex - 1);
     SetAttributeArea(row_, row_, column_, std::min(column_ + Width(), kTextColumns), 0,
-                     kind_ < 0 ? 1 : 0, 0, 0, kWhite);
+                     kind_.reverseVideo ? 1 : 0, 0, 0, kWhite);
   }
 
   // A refused lead byte takes its trail byte with it, so that the trail
   // byte is not typed as a character of its own.
   void Refuse(const KeyRead& key, bool full) {
     if (key.kind == kKindLead) ReadKey();
-    ShowPassingMessage(RefusalMessage(k_, full), kRefusedKeyBeep_ms);
+    ShowPassingMessage(RefusalMessage(kind_.characters, full), kRefusedKeyBeep_ms);
   }
 
   // The first character typed into an untouched number replaces it.
   void ReplaceUntouchedNumber() {
-    if (!untouched_ || !IsNumberKind(k_)) return;
+    if (!untouched_ || !IsNumber(kind_.characters)) return;
     std::fill(field_.begin(), field_.end(), ' ');
     state_.length = 0;
     state_.cursorIndex = 1;
@@ -208,7 +209,7 @@ class FieldSession {
 
   void TypeSingleByte(const KeyRead& key) {
     int& cursor = state_.cursorIndex;
-    const std::optional<char> c = AcceptedByte(k_, key.code);
+    const std::optional<char> c = AcceptedByte(kind_.characters, key.code);
     if (!c) {
       Refuse(key, false);
       return;
@@ -254,7 +255,7 @@ class FieldSession {
       // Half a character is no character: one that does not fit whole is
       // refused as a full field refuses a byte.
       if (cursor + n - 1 > Width()) {
-        ShowPassingMessage(RefusalMessage(k_, true), kRefusedKeyBeep_ms);
+        ShowPassingMessage(RefusalMessage(kind_.characters, true), kRefusedKeyBeep_ms);
         break;
       }
       for (int i = 0; i < n; ++i) At(cursor++) = bytes[static_cast<std::size_t>(i)];
@@ -293,19 +294,12 @@ class FieldSession {
   int row_;
   int column_;
   std::span<char> field_;
-  int kind_;
-  int k_;
+  FieldKind kind_;
   FieldEditState state_;
   bool untouched_ = true;  // no key has edited the text yet
 };
 
 }  // namespace
-
-int FieldKindClass(int kind) {
-  const long long magnitude = std::llabs(static_cast<long long>(kind));
-  return static_cast<int>(magnitude >= kFieldCursorAtStart ? magnitude - kFieldCursorAtStart
-                                                           : magnitude);
-}
 
 DataDialogueScope::DataDialogueScope() { ++Ui().dataDialoguesOpen; }
 DataDialogueScope::~DataDialogueScope() {
@@ -343,7 +337,7 @@ void EndPassingMessage() {
   message.reset();
 }
 
-FieldExit EditField(int row, int column, std::span<char> text, int width, int kind) {
+FieldExit EditField(int row, int column, std::span<char> text, int width, FieldKind kind) {
   width = std::clamp(width, 0, std::min(static_cast<int>(text.size()), kMaxFieldWidth));
   FieldSession session(row, column, text.first(static_cast<std::size_t>(width)), kind);
   return session.Run();

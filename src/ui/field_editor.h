@@ -7,25 +7,21 @@
 #include <span>
 #include <string_view>
 
+#include "format/number_text.h"
+
 namespace tonark {
 
-// Field kinds: k = |kind| - 10 when |kind| >= 10, else |kind|.
-//   1 integer characters, 2 real-number characters (e stored as E, and a
-//   comma typed as the decimal point, as many keypads give it),
-//   3 file-name characters (a-z typed as A-Z; "~" too, so that an alias
-//   such as LONGNA~1.TNK can be typed), 4 any byte 0x20..0x7E,
-//   anything else free text (two-byte Shift-JIS characters included).
-// |kind| >= 10 starts the cursor at the first column instead of after the
-// text; kind < 0 shows the field in reverse video while it is edited.
-inline constexpr int kFieldInteger = 1;
-inline constexpr int kFieldReal = 2;
-inline constexpr int kFieldFileName = 3;
-inline constexpr int kFieldAscii = 4;
-inline constexpr int kFieldFreeText = 5;
-inline constexpr int kFieldCursorAtStart = 10;
-
-// The kind class k of a field kind.
-int FieldKindClass(int kind);
+// How a field is edited: which characters it takes (format/number_text.h:
+// in a real field e is stored as E and a comma typed as the decimal point,
+// as many keypads give it; in a file-name field a-z are typed as A-Z and
+// "~" is taken, so that an alias such as LONGNA~1.TNK can be typed), where
+// the cursor starts, and whether the field stands out in reverse video
+// while it is edited.
+struct FieldKind {
+  FieldCharacters characters = FieldCharacters::kFreeText;
+  bool cursorAtStart = false;  // on the first column instead of after the text
+  bool reverseVideo = false;
+};
 
 struct FieldExit {
   // The key that ended the editing: RET, ESC, TAB, ROLL UP, ROLL DOWN, UP,
@@ -45,7 +41,7 @@ struct FieldExit {
 // before any editing key replaces the whole text, as in a spreadsheet; after
 // a cursor or editing key the text is edited in place. A refused character
 // beeps and names the reason on the message row until the next key.
-FieldExit EditField(int row, int column, std::span<char> text, int width, int kind);
+FieldExit EditField(int row, int column, std::span<char> text, int width, FieldKind kind);
 
 // Marks the measurement table or the memo as open while it lives: typing in
 // one of their fields that is not yet stored is the user's data too.

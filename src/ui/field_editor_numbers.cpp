@@ -82,7 +82,7 @@ int EditNumberField(int row, int column, T& value, std::string_view descriptor, 
   // RET, and with kCommit or kCommitMoves a leaving key, on a typed or
   // refused text: checks and stores it. False when it is refused.
   const auto store = [&]() -> bool {
-    const NumberCheck check = ValidateNumberText(text, layout.kind, descriptor);
+    const NumberCheck check = ValidateNumberText(text, layout.characters, descriptor);
     if (check.error != 0 && check.value == kFailureMarker) {
       // No number: the typed text stays, to be corrected.
       showsValue = false;
@@ -104,7 +104,7 @@ int EditNumberField(int row, int column, T& value, std::string_view descriptor, 
     return true;
   };
   for (;;) {
-    const FieldExit exit = EditField(row, column, text, width, layout.kind);
+    const FieldExit exit = EditField(row, column, text, width, FieldKind{layout.characters});
     // RET on the untouched value keeps it exactly: the shown text may be
     // rounded to the descriptor (or asterisks), and passing through a
     // field must not change what it holds.

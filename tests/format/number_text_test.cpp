@@ -8,18 +8,23 @@
 namespace tonark {
 namespace {
 
+constexpr FieldCharacters kInteger = FieldCharacters::kInteger;
+constexpr FieldCharacters kReal = FieldCharacters::kReal;
+constexpr FieldCharacters kFreeText = FieldCharacters::kFreeText;
+
 TEST(NumberText, ParseEditDescriptor) {
   struct Case {
     const char* descriptor;
-    int kind, width, decimals;
+    FieldCharacters characters;
+    int width, decimals;
   } cases[] = {
-      {"(F6.3)", 2, 6, 3}, {"(1PE10.3)", 2, 10, 3}, {"(I4)", 1, 4, 0},
-      {"(A40)", 5, 40, 0}, {"(f5.2)", 2, 5, 2},     {"(3X)", 0, 0, 0},
-      {"(A2,I6,I6,A1)", 1, 6, 0},  // the first I decides, whatever stands before it
+      {"(F6.3)", kReal, 6, 3},     {"(1PE10.3)", kReal, 10, 3}, {"(I4)", kInteger, 4, 0},
+      {"(A40)", kFreeText, 40, 0}, {"(f5.2)", kReal, 5, 2},     {"(3X)", kReal, 0, 0},
+      {"(A2,I6,I6,A1)", kInteger, 6, 0},  // the first I decides, whatever stands before it
   };
   for (const auto& c : cases) {
     FieldLayout layout = ParseEditDescriptor(c.descriptor);
-    EXPECT_EQ(layout.kind, c.kind) << c.descriptor;
+    EXPECT_EQ(layout.characters, c.characters) << c.descriptor;
     EXPECT_EQ(layout.width, c.width) << c.descriptor;
     EXPECT_EQ(layout.decimals, c.decimals) << c.descriptor;
   }
@@ -59,20 +64,30 @@ TEST(NumberText, CheckNumberRange) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     double value;
-    int kind;
+    FieldCharacters characters;
     bool inRange;
   } cases[] = {
-      {0.0, 2, true},          {-0.0, 12, true},
-      {1e100, 2, false},       {1e-100, 2, false},
-      {9.99999999E-99, 2, true}, {std::nextafter(9.99999999E-99, 0.0), -2, false},
-      {std::nextafter(9.99999999E+99, 0.0), 2, true}, {-9.99999999E+99, 2, false},
-      {9.99999999E-9, 1, true}, {5e-9, 11, false},
-      {9999999989.0, -1, true}, {-9999999990.0, 1, false},
-      {1e-50, 2, true},        {1e-50, 1, false},   // an integer field has its own limits
-      {1e300, 5, true},        {inf, 2, false},     {nan, 2, false},  {nan, 5, false},
+      {0.0, kReal, true},
+      {-0.0, kReal, true},
+      {1e100, kReal, false},
+      {1e-100, kReal, false},
+      {9.99999999E-99, kReal, true},
+      {std::nextafter(9.99999999E-99, 0.0), kReal, false},
+      {std::nextafter(9.99999999E+99, 0.0), kReal, true},
+      {-9.99999999E+99, kReal, false},
+      {9.99999999E-9, kInteger, true},
+      {5e-9, kInteger, false},
+      {9999999989.0, kInteger, true},
+      {-9999999990.0, kInteger, false},
+      {1e-50, kReal, true},
+      {1e-50, kInteger, false},  // an integer field has its own limits
+      {1e300, kFreeText, true},
+      {inf, kReal, false},
+      {nan, kReal, false},
+      {nan, kFreeText, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CheckNumberRange(c.value, c.kind), c.inRange) << c.value << " kind " << c.kind;
+    EXPECT_EQ(CheckNumberRange(c.value, c.characters), c.inRange) << c.value;
   }
 }
 
@@ -86,22 +101,22 @@ std::string Field(const std::string& typed, std::size_t length = 20) {
 TEST(NumberText, ValidateNumberTextRewritesAcceptedValues) {
   struct Case {
     const char* typed;
-    int kind;
+    FieldCharacters characters;
     const char* descriptor;
     double value;
     const char* text;
   } cases[] = {
-      {"1.5", 2, "(F6.3)", 1.5, " 1.500"},
-      {"1.5e-3", -12, "(F6.3)", 0.0015, " 0.002"},
-      {"2", 2, "(1PE10.3)", 2.0, " 2.000E+00"},
-      {"12.7", 1, "(I4)", 12.7, "  12"},  // an integer field cuts the fraction
-      {"-12.7", 11, "(I4)", -12.7, " -12"},
-      {"-0.0", 2, "(F5.2)", 0.0, "-0.00"},
-      {".5", 2, "(F5.2)", 0.5, " 0.50"},
+      {"1.5", kReal, "(F6.3)", 1.5, " 1.500"},
+      {"1.5e-3", kReal, "(F6.3)", 0.0015, " 0.002"},
+      {"2", kReal, "(1PE10.3)", 2.0, " 2.000E+00"},
+      {"12.7", kInteger, "(I4)", 12.7, "  12"},  // an integer field cuts the fraction
+      {"-12.7", kInteger, "(I4)", -12.7, " -12"},
+      {"-0.0", kReal, "(F5.2)", 0.0, "-0.00"},
+      {".5", kReal, "(F5.2)", 0.5, " 0.50"},
   };
   for (const auto& c : cases) {
     std::string text = Field(c.typed);
-    NumberCheck check = ValidateNumberText(text, c.kind, c.descriptor);
+    NumberCheck check = ValidateNumberText(text, c.characters, c.descriptor);
     EXPECT_EQ(check.error, 0) << c.typed;
     EXPECT_EQ(check.value, c.value) << c.typed;
     EXPECT_EQ(text, Field(c.text)) << c.typed;
@@ -111,31 +126,31 @@ TEST(NumberText, ValidateNumberTextRewritesAcceptedValues) {
 TEST(NumberText, ValidateNumberTextRefusals) {
   struct Case {
     const char* typed;
-    int kind;
+    FieldCharacters characters;
     const char* descriptor;
     const char* textAfter;  // what the field holds afterwards
   } cases[] = {
-      {"1E100", 2, "(F6.3)", "1E100"},     // out of range: text unchanged
-      {"1E-100", 2, "(F6.3)", "1E-100"},
-      {"abc", 2, "(F6.3)", "abc"},         // not a number: text unchanged
-      {"12345", 1, "(I4)", "****"},        // does not fit: the asterisks stay
-      {"100", 2, "(F4.1)", "****"},
-      {"5E9", 1, "(I12)", "************"},  // no 32-bit integer
-      {"1.5", 2, "(F6)", "1.5"},           // unusable descriptor
+      {"1E100", kReal, "(F6.3)", "1E100"},       // out of range: text unchanged
+      {"1E-100", kReal, "(F6.3)", "1E-100"},
+      {"abc", kReal, "(F6.3)", "abc"},           // not a number: text unchanged
+      {"12345", kInteger, "(I4)", "****"},       // does not fit: the asterisks stay
+      {"100", kReal, "(F4.1)", "****"},
+      {"5E9", kInteger, "(I12)", "************"},  // no 32-bit integer
+      {"1.5", kReal, "(F6)", "1.5"},             // unusable descriptor
   };
   for (const auto& c : cases) {
     std::string text = Field(c.typed);
-    EXPECT_EQ(ValidateNumberText(text, c.kind, c.descriptor).error, 1) << c.typed;
+    EXPECT_EQ(ValidateNumberText(text, c.characters, c.descriptor).error, 1) << c.typed;
     EXPECT_EQ(text, Field(c.textAfter)) << c.typed;
   }
   // A text too short for the descriptor is refused and left alone.
   std::string narrow = "1.5";
-  EXPECT_EQ(ValidateNumberText(narrow, 2, "(F6.3)").error, 1);
+  EXPECT_EQ(ValidateNumberText(narrow, kReal, "(F6.3)").error, 1);
   EXPECT_EQ(narrow, "1.5");
   // Text fields are not numbers and are left alone.
   std::string memo = Field("abc");
-  EXPECT_EQ(ValidateNumberText(memo, 5, "(A40)").error, 0);
-  EXPECT_EQ(ValidateNumberText(memo, 15, "(F6.3)").error, 0);
+  EXPECT_EQ(ValidateNumberText(memo, kFreeText, "(A40)").error, 0);
+  EXPECT_EQ(ValidateNumberText(memo, kFreeText, "(F6.3)").error, 0);
   EXPECT_EQ(memo, Field("abc"));
 }
 

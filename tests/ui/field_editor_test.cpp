@@ -14,11 +14,23 @@
 namespace tonark {
 namespace {
 
+constexpr FieldKind kInteger{FieldCharacters::kInteger};
+constexpr FieldKind kReal{FieldCharacters::kReal};
+constexpr FieldKind kFileName{FieldCharacters::kFileName};
+constexpr FieldKind kAscii{FieldCharacters::kAscii};
+constexpr FieldKind kFreeText{FieldCharacters::kFreeText};
+constexpr FieldKind kIntegerAtStart{FieldCharacters::kInteger, true};
+constexpr FieldKind kRealAtStart{FieldCharacters::kReal, true};
+constexpr FieldKind kFreeTextAtStart{FieldCharacters::kFreeText, true};
+// The measurement table's cell.
+constexpr FieldKind kTableCell{FieldCharacters::kReal, true, true};
+
 class FieldEditorTest : public testing::ProgramTest {
  protected:
   // Edits `initial` (Shift-JIS, blank-padded to width) with the script's
   // keys; returns the edited text as UTF-8.
-  std::string Edit(std::string_view script, std::string_view initialUtf8, int width, int kind) {
+  std::string Edit(std::string_view script, std::string_view initialUtf8, int width,
+                   FieldKind kind) {
     Keys(script);
     text_ = ToSjis(initialUtf8);
     text_.resize(static_cast<std::size_t>(width), ' ');
@@ -35,7 +47,7 @@ struct TypingCase {
   const char* keys;
   const char* initial;
   int width;
-  int kind;
+  FieldKind kind;
   const char* expected;
   int beeps;
   friend void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
@@ -55,26 +67,26 @@ TEST_P(FieldTyping, GivesTheText) {
 INSTANTIATE_TEST_SUITE_P(
     FieldEditor, FieldTyping,
     ::testing::Values(
-        TypingCase{"InsertBeforeText", "{INS}12{RET}", "5", 4, 12, "125 ", 0},
-        TypingCase{"OverwriteText", "12{RET}", "5", 4, 12, "12  ", 0},
-        TypingCase{"FileNameUpperCase", "a:\\data{RET}", "", 8, 3, "A:\\DATA ", 0},
-        TypingCase{"FileNameRefusesBlank", "a b{RET}", "", 4, 3, "AB  ", 1},
-        TypingCase{"RealStoresUpperE", "1.5e-3{RET}", "", 8, 2, "1.5E-3  ", 0},
-        TypingCase{"RealRefusesLetters", "1x{RET}", "", 4, 2, "1   ", 1},
-        TypingCase{"IntegerRefusesPoint", "1.2{RET}", "", 4, 1, "12  ", 1},
+        TypingCase{"InsertBeforeText", "{INS}12{RET}", "5", 4, kRealAtStart, "125 ", 0},
+        TypingCase{"OverwriteText", "12{RET}", "5", 4, kRealAtStart, "12  ", 0},
+        TypingCase{"FileNameUpperCase", "a:\\data{RET}", "", 8, kFileName, "A:\\DATA ", 0},
+        TypingCase{"FileNameRefusesBlank", "a b{RET}", "", 4, kFileName, "AB  ", 1},
+        TypingCase{"RealStoresUpperE", "1.5e-3{RET}", "", 8, kReal, "1.5E-3  ", 0},
+        TypingCase{"RealRefusesLetters", "1x{RET}", "", 4, kReal, "1   ", 1},
+        TypingCase{"IntegerRefusesPoint", "1.2{RET}", "", 4, kInteger, "12  ", 1},
         // Many keypads type a comma for the decimal point.
-        TypingCase{"RealTakesCommaAsPoint", "0,5{RET}", "", 4, 2, "0.5 ", 0},
-        TypingCase{"IntegerRefusesCommaAsPoint", "1,2{RET}", "", 4, 1, "12  ", 1},
-        TypingCase{"FullFieldRefuses", "123{RET}", "", 2, 1, "12", 1},
-        TypingCase{"AsciiRefusesKanjiWhole", "漢A{RET}", "", 4, 4, "A   ", 1},
-        TypingCase{"DeleteAtCursor", "{DEL}{RET}", "漢字", 4, 15, "字  ", 0},
-        TypingCase{"BackspaceAtStart", "{BS}{RET}", "ab", 2, 15, "ab", 0},
-        TypingCase{"FreeTextKanji", "漢{RET}", "ab", 4, 15, "漢  ", 0},
-        TypingCase{"OverwriteFirstByteOfKanji", "x{RET}", "漢字", 4, 15, "x字 ", 0},
-        TypingCase{"KanjiOverTwoSingles", "字{RET}", "ab漢", 4, 15, "字漢", 0},
+        TypingCase{"RealTakesCommaAsPoint", "0,5{RET}", "", 4, kReal, "0.5 ", 0},
+        TypingCase{"IntegerRefusesCommaAsPoint", "1,2{RET}", "", 4, kInteger, "12  ", 1},
+        TypingCase{"FullFieldRefuses", "123{RET}", "", 2, kInteger, "12", 1},
+        TypingCase{"AsciiRefusesKanjiWhole", "漢A{RET}", "", 4, kAscii, "A   ", 1},
+        TypingCase{"DeleteAtCursor", "{DEL}{RET}", "漢字", 4, kFreeTextAtStart, "字  ", 0},
+        TypingCase{"BackspaceAtStart", "{BS}{RET}", "ab", 2, kFreeTextAtStart, "ab", 0},
+        TypingCase{"FreeTextKanji", "漢{RET}", "ab", 4, kFreeTextAtStart, "漢  ", 0},
+        TypingCase{"OverwriteFirstByteOfKanji", "x{RET}", "漢字", 4, kFreeTextAtStart, "x字 ", 0},
+        TypingCase{"KanjiOverTwoSingles", "字{RET}", "ab漢", 4, kFreeTextAtStart, "字漢", 0},
         // Half a character is never stored: a kanji needs two free columns.
-        TypingCase{"KanjiAtLastColumnRefused", "漢{RET}", "ab", 3, 5, "ab ", 1},
-        TypingCase{"InsertPushesKanjiOut", "{INS}xy{RET}", "a漢", 4, 15, "xya ", 0}),
+        TypingCase{"KanjiAtLastColumnRefused", "漢{RET}", "ab", 3, kFreeText, "ab ", 1},
+        TypingCase{"InsertPushesKanjiOut", "{INS}xy{RET}", "a漢", 4, kFreeTextAtStart, "xya ", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A number field's first typed character replaces the old number, as in a
@@ -84,15 +96,15 @@ TEST_F(FieldEditorTest, FirstKeyReplacesAnUntouchedNumber) {
   struct Case {
     const char* keys;
     const char* initial;
-    int kind;
+    FieldKind kind;
     const char* expected;
   } cases[] = {
-      {"0.5{RET}", " 1.230", -12, "0.5   "},     // cursor at the start (table cell)
-      {"2{RET}", " 1.500", 2, "2     "},         // full field, cursor after it
-      {"{BS}7{RET}", " 1.500", 2, " 1.507"},     // BS first: edited in place
-      {"{LEFT}{LEFT}9{RET}", " 1.500", 2, " 1.590"},
-      {"{INS}4{RET}", "12  ", 11, "412 "},        // INS first: pushed in
-      {"7{RET}", "12", 15, "72"},                 // free text: overwritten
+      {"0.5{RET}", " 1.230", kTableCell, "0.5   "},  // cursor at the start
+      {"2{RET}", " 1.500", kReal, "2     "},         // full field, cursor after it
+      {"{BS}7{RET}", " 1.500", kReal, " 1.507"},     // BS first: edited in place
+      {"{LEFT}{LEFT}9{RET}", " 1.500", kReal, " 1.590"},
+      {"{INS}4{RET}", "12  ", kIntegerAtStart, "412 "},  // INS first: pushed in
+      {"7{RET}", "12", kFreeTextAtStart, "72"},          // free text: overwritten
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Edit(c.keys, c.initial, static_cast<int>(std::string(c.initial).size()), c.kind),
@@ -110,17 +122,17 @@ TEST_F(FieldEditorTest, RefusedKeyNamesTheReasonUntilTheNextKey) {
     const char* keys;
     const char* initial;
     int width;
-    int kind;
+    FieldKind kind;
     const char* expected;
     const char* message;
   } cases[] = {
-      {";5{RET}", "1.230", 6, -12, "5     ", "数字と + - . E のみ入力できます."},
-      {"1.O5{RET}", "1.230", 6, -12, "1.5   ", "数字と + - . E のみ入力できます."},
-      {"1.2{RET}", "", 4, 1, "12  ", "数字と + - のみ入力できます."},
-      {"123{RET}", "", 2, 1, "12", "これ以上入力できません."},
-      {"a b{RET}", "", 4, 3, "AB  ", "ファイル名に使えない文字です."},
-      {"漢A{RET}", "", 4, 4, "A   ", "半角の英数字と記号のみ入力できます."},
-      {"abc漢{RET}", "", 4, 5, "abc ", "これ以上入力できません."},
+      {";5{RET}", "1.230", 6, kTableCell, "5     ", "数字と + - . E のみ入力できます."},
+      {"1.O5{RET}", "1.230", 6, kTableCell, "1.5   ", "数字と + - . E のみ入力できます."},
+      {"1.2{RET}", "", 4, kInteger, "12  ", "数字と + - のみ入力できます."},
+      {"123{RET}", "", 2, kInteger, "12", "これ以上入力できません."},
+      {"a b{RET}", "", 4, kFileName, "AB  ", "ファイル名に使えない文字です."},
+      {"漢A{RET}", "", 4, kAscii, "A   ", "半角の英数字と記号のみ入力できます."},
+      {"abc漢{RET}", "", 4, kFreeText, "abc ", "これ以上入力できません."},
   };
   for (const Case& c : cases) {
     Keys(c.keys);
@@ -137,50 +149,50 @@ TEST_F(FieldEditorTest, RefusedKeyNamesTheReasonUntilTheNextKey) {
 }
 
 TEST_F(FieldEditorTest, FileNamesTakeTheTildeOfAnAlias) {
-  EXPECT_EQ(Edit("longna~1.tnk{RET}", "", 12, 3), "LONGNA~1.TNK");
+  EXPECT_EQ(Edit("longna~1.tnk{RET}", "", 12, kFileName), "LONGNA~1.TNK");
   EXPECT_EQ(Beeps(), 0);
 }
 
 TEST_F(FieldEditorTest, ResultOfRet) {
-  Edit("{RET}", "12", 4, 1);
+  Edit("{RET}", "12", 4, kInteger);
   EXPECT_EQ(exit_.key, kKeyRet);
   EXPECT_TRUE(exit_.unchanged);
-  Edit("{CLR}{RET}", "12", 4, 1);
+  Edit("{CLR}{RET}", "12", 4, kInteger);
   EXPECT_EQ(exit_.key, 0);
   EXPECT_FALSE(exit_.unchanged);
-  Edit("{BS}{BS}{RET}", "12", 4, 1);
+  Edit("{BS}{BS}{RET}", "12", 4, kInteger);
   EXPECT_EQ(exit_.key, 0);
-  Edit("3{RET}", "12", 4, 1);
+  Edit("3{RET}", "12", 4, kInteger);
   EXPECT_EQ(exit_.key, kKeyRet);
   EXPECT_FALSE(exit_.unchanged);
-  Edit("{LEFT}{RIGHT}{RET}", "12", 4, 1);  // moving the cursor changes nothing
+  Edit("{LEFT}{RIGHT}{RET}", "12", 4, kInteger);  // moving the cursor changes nothing
   EXPECT_TRUE(exit_.unchanged);
 }
 
 TEST_F(FieldEditorTest, LeavesOnNavigationKeysWithTheirShift) {
-  Edit("{S-LEFT}", "12", 4, 1);
+  Edit("{S-LEFT}", "12", 4, kInteger);
   EXPECT_EQ(exit_.key, kKeyLeft);
   EXPECT_EQ(exit_.shift, 1);
-  Edit("{C-LEFT}{S-TAB}", "12", 4, 1);
+  Edit("{C-LEFT}{S-TAB}", "12", 4, kInteger);
   EXPECT_EQ(exit_.key, kKeyTab);
   EXPECT_EQ(exit_.shift, 1);
-  Edit("{STOP}{ROLLUP}", "12", 4, 1);
+  Edit("{STOP}{ROLLUP}", "12", 4, kInteger);
   EXPECT_EQ(exit_.key, kKeyRollUp);
 }
 
 TEST_F(FieldEditorTest, CursorAfterInsertStandsOnTheOldText) {
-  Edit("{INS}12{RET}", "5", 4, 12);
+  Edit("{INS}12{RET}", "5", 4, kRealAtStart);
   EXPECT_EQ(Machine().text.cursorColumn + 1, 10 + 2);
 }
 
-TEST_F(FieldEditorTest, ReverseVideoOnlyForNegativeKinds) {
+TEST_F(FieldEditorTest, ReverseVideoOnlyWhereAsked) {
   Keys("{RET}");
   std::string text = "12  ";
-  Run([&] { EditField(3, 10, text, 4, -1); });
+  Run([&] { EditField(3, 10, text, 4, {FieldCharacters::kInteger, false, true}); });
   EXPECT_TRUE(Cell(3, 10).attribute.reverse);
   EXPECT_TRUE(Cell(3, 14).attribute.reverse);
   Keys("{RET}");
-  Run([&] { EditField(3, 10, text, 4, 1); });
+  Run([&] { EditField(3, 10, text, 4, kInteger); });
   EXPECT_FALSE(Cell(3, 10).attribute.reverse);
 }
 

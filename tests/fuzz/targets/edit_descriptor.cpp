@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string field(text.substr(0, 22));
       static const char* const kDescriptors[] = {"(F6.3)", "(F5.3)", "(I4)", "(1PE10.3)",
                                                  "(I2)", "(F5.2)"};
-      (void)ValidateNumberText(std::span<char>(field), (choice / 6) % 5,
+      (void)ValidateNumberText(std::span<char>(field),
+                               static_cast<FieldCharacters>((choice / 6) % 5),
                                kDescriptors[(choice / 30) % 6]);
       break;
     }
