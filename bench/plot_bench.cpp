@@ -39,7 +39,7 @@ void FreshPlot() {
   ResetMachine();
   ResetPlotState();
   ResetAxesState();
-  InitPlot(4, -3);
+  InitPlot(4, PlotScreenMode::kWhitePaper);
 }
 
 // A combined sheet with five curves in each of its three diagrams, drawn

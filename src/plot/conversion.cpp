@@ -112,7 +112,7 @@ void DrawConversionCross(float x, float y) {
   const DevicePoint p = ToDevice(x, y);
   const DevicePoint low = ToDevice(r.xLeft, r.yBottom);
   const DevicePoint high = ToDevice(r.xRight, r.yTop);
-  const int colour = Plot().screenMode < 0 ? 3 : 4;
+  const int colour = Plot().screenMode == PlotScreenMode::kWhitePaper ? 3 : 4;
   DrawStyledLine(low.x, p.y, high.x, p.y, colour, 1);
   DrawStyledLine(p.x, low.y, p.x, high.y, colour, 1);
 }
@@ -165,7 +165,7 @@ int ShowConversionGraph(const ModelParameters& parameters, float characterSize,
   if (EditAxisRanges(state.range, kAnswerNone, ExposureRangeUsable) == kKeyEsc) return kKeyEsc;
   ShowWorkPage();
   ClearArea(3);
-  if (Plot().screenMode < 0) {
+  if (Plot().screenMode == PlotScreenMode::kWhitePaper) {
     SetDrawColour(15);
     const ViewPort v = GetViewPort();
     FillBox(v.x1, v.x2, v.y2, v.y1);

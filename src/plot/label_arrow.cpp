@@ -96,7 +96,7 @@ ArrowPlacement PlaceArrow(float height, int arrowPen, int textPen) {
   const double scale = (a.y2 - a.y1) / 100.0;
   // Complemented with 4 the dark screen shows green, the white paper
   // (with 3) a colour that stands out from the black pens.
-  const int colour = s.screenMode < 0 ? 3 : 4;
+  const int colour = s.screenMode == PlotScreenMode::kWhitePaper ? 3 : 4;
   ArrowPlacement arrow;
   const PenPosition start = InsideCrosshairLimits(GetPenPosition());
   arrow.x1 = start.x;

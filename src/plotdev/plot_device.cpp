@@ -96,7 +96,7 @@ class ScreenDevice final : public PlotDevice {
     // shown and in use.
     SetGraphicsPages(1, plotShown ? 1 : 2);
     ClearDrawingArea();
-    if (s.screenMode < 0) {
+    if (s.screenMode == PlotScreenMode::kWhitePaper) {
       const DeviceRect& a = s.screenArea;
       SetDrawColour(15);
       FillBox(a.x1, a.x2, a.y1, a.y2);
@@ -159,7 +159,7 @@ void SelectPlotDevice(PlotDevice& device) {
   if (s.device == kPlotNotInitialised) {
     // The first plot call sets up the screen; the device is then the screen
     // whatever was asked for.
-    InitPlot(0, 0);
+    InitPlot(0, PlotScreenMode::kDarkScreen);
   } else {
     s.device = device.Code();
     s.output = &device;
@@ -171,7 +171,8 @@ void SelectPlotDevice(PlotDevice& device) {
   s.frame = s.window = PlotRect{0, 100 * s.aspect, 0, 100};
   s.coordinateMode = kNormalisedUnits;
   s.penNumber = 1;
-  s.screenColour = (s.screenMode < 0 && s.plotPageShown == 1) ? 0 : 15;
+  s.screenColour =
+      (s.screenMode == PlotScreenMode::kWhitePaper && s.plotPageShown == 1) ? 0 : 15;
   s.penDown = 0;
   s.charHeight = 3.0f;
   s.charAngle = 0.0f;

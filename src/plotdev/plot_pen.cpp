@@ -40,8 +40,8 @@ void GoBy(float dx, float dy, bool draw) {
 
 }  // namespace
 
-int PenColour(int pen, int screenMode) {
-  bool paper = screenMode < 0;
+int PenColour(int pen, PlotScreenMode screenMode) {
+  const bool paper = screenMode == PlotScreenMode::kWhitePaper;
   // Pens beyond 0..7 have no colour of their own: they draw as pen 1.
   if (pen < 0 || pen > 7) return paper ? kPaperPenColours[1] : kDarkPenColours[1];
   return paper ? kPaperPenColours[pen] : kDarkPenColours[pen];

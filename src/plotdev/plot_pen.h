@@ -3,6 +3,8 @@
 
 #include <span>
 
+#include "plotdev/plot_setup.h"
+
 namespace tonark {
 
 void PlotMove(float x, float y);
@@ -26,7 +28,7 @@ void PlotMarkers(std::span<const double> x, std::span<const double> y, int n, fl
                  int pen, int kind);
 
 // The screen colour of a pen in the given screen mode.
-int PenColour(int pen, int screenMode);
+int PenColour(int pen, PlotScreenMode screenMode);
 // The screen line style index of a line type (1..6; 0 = none given).
 int LineStyleOfType(int lineType);
 

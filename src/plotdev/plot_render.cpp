@@ -61,7 +61,7 @@ RenderedPlot RenderPlot(PlotForm form, const std::function<void(PlotDevice&)>& d
       break;
   }
   // The files: white paper, the plotter's paper of `paperSize`.
-  InitPlot(0, kWhitePaper);
+  InitPlot(0, PlotScreenMode::kWhitePaper);
   SetPaperSize(paperSize);
   if (form == PlotForm::kPng) {
     DrawOn(ScreenPlotDevice(), draw);

@@ -30,19 +30,18 @@ void DrawBands() {
 
 }  // namespace
 
-void InitPlot(int highlightColour, int mode) {
+void InitPlot(int highlightColour, PlotScreenMode mode) {
   // Floating-point exceptions stay masked (the default here): a degenerate
   // window gives infinities, not a trap.
   PlotState& s = Plot();
-  int screenMode = (mode == 0 || std::abs(mode) > 4) ? kDarkScreen : mode;
   int highlight = std::abs(highlightColour);
   if (highlight == 0) highlight = kGreen;
 
   InitScreen(kTextRows);
 
   PlotState fresh;
-  fresh.screenMode = screenMode;
-  fresh.screenColour = screenMode < 0 ? 0 : 15;
+  fresh.screenMode = mode;
+  fresh.screenColour = mode == PlotScreenMode::kWhitePaper ? 0 : 15;
   s = fresh;
   ResetScreenLayout();
   Layout().highlightColour = highlight;
@@ -62,7 +61,7 @@ void InitPlot(int highlightColour, int mode) {
   SetGraphicsPages(1, 1);
   SetLineStyle(kSolidLineStyle);
   const DeviceRect& a = s.screenArea;
-  if (screenMode < 0) {
+  if (mode == PlotScreenMode::kWhitePaper) {
     SetDrawColour(15);
     FillBox(a.x1, a.x2, a.y1, a.y2);
   }

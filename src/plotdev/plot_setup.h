@@ -5,11 +5,14 @@
 
 namespace tonark {
 
-// highlightColour: text colour of menu items (its absolute value, 0 = 4);
-// mode: +3 dark screen, -3 white paper (0 or a magnitude above 4 = 3).
+// How the plot screen looks: light pens on a dark screen, or dark pens on a
+// white sheet of paper filling the drawing area.
+enum class PlotScreenMode { kDarkScreen, kWhitePaper };
+
+// highlightColour: text colour of menu items (its absolute value, 0 = 4).
 // Sets up the 20-row text screen, the palette, the grey title and message
 // bands on both pages and the plot state.
-void InitPlot(int highlightColour, int mode);
+void InitPlot(int highlightColour, PlotScreenMode mode);
 // Back to "not initialised" (the screen layout too), for tests and the
 // program's reset.
 void ResetPlotState();

@@ -41,7 +41,7 @@ void ResetPlotState() {
 }
 
 void EnsurePlotInitialised() {
-  if (state.device == kPlotNotInitialised) InitPlot(0, 0);
+  if (state.device == kPlotNotInitialised) InitPlot(0, PlotScreenMode::kDarkScreen);
 }
 
 int NearestInt(double v) { return static_cast<int>(std::lround(v)); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/screen_layout.h"
+#include "plotdev/plot_setup.h"
 
 namespace tonark {
 
@@ -25,9 +26,6 @@ enum PlotDeviceCode : int {
 class PlotDevice;
 
 enum CoordinateMode : int { kNormalisedUnits = 1, kUserWindow = 2 };
-
-inline constexpr int kDarkScreen = 3;
-inline constexpr int kWhitePaper = -3;
 
 // Device rectangles are x1, x2, y1, y2 as in every plot call.
 using DeviceRect = ScreenRect;
@@ -49,7 +47,7 @@ inline constexpr DeviceRect kA4PlotterArea{0, 10000, 0, 7200};
 struct PlotState {
   int device = kPlotNotInitialised;  // the code of `output`
   PlotDevice* output = nullptr;      // the device in use (plot_device.h)
-  int screenMode = kDarkScreen;
+  PlotScreenMode screenMode = PlotScreenMode::kDarkScreen;
   int coordinateMode = kNormalisedUnits;
   int plotPageShown = 1;  // 1 = page 1 (the plot) shown, 0 = the work page
   int clipOn = 1;         // 1 = clipped to the plot frame
@@ -76,7 +74,7 @@ struct PlotState {
 
 // The one plot state of the program.
 PlotState& Plot();
-// Every public plot operation starts with this: InitPlot (0, 0) when the
+// Every public plot operation starts with this: InitPlot (0, dark screen) when the
 // state has not been set up yet.
 void EnsurePlotInitialised();
 

@@ -43,7 +43,7 @@ StartNumbers ReadStartNumbers(std::string_view argumentText) {
   numbers.highlightColour = colour == 0 ? 4 : colour;
   std::size_t blank = argumentText.size() > 1 ? argumentText.find(' ', 1) : std::string::npos;
   int style = blank == std::string_view::npos ? 0 : ReadI2(argumentText, blank + 1);
-  numbers.plotMode = style == 1 ? 3 : -3;
+  numbers.plotMode = style == 1 ? PlotScreenMode::kDarkScreen : PlotScreenMode::kWhitePaper;
   return numbers;
 }
 

@@ -10,6 +10,7 @@
 #include "format/text.h"
 #include "dataset/settings_record.h"
 #include "dataset/data_set.h"
+#include "plotdev/plot_setup.h"
 
 namespace tonark {
 
@@ -25,7 +26,7 @@ struct MainProgram {
   FixedText<10> startArguments;    // " 4 1": the two start-up numbers
   int startArgumentsLength = 0;
   int highlightColour = 4;
-  int plotMode = -3;  // 3 dark screen (second number 1), -3 white paper
+  PlotScreenMode plotMode = PlotScreenMode::kWhitePaper;  // dark screen with second number 1
   std::array<std::string, kMainMenuItems> menuItems;
   int menuSelection = 1;
   int exitAnswer = 1;
@@ -35,7 +36,7 @@ struct MainProgram {
 // numbers separated by single blanks).
 struct StartNumbers {
   int highlightColour = 4;
-  int plotMode = -3;
+  PlotScreenMode plotMode = PlotScreenMode::kWhitePaper;
 };
 StartNumbers ReadStartNumbers(std::string_view argumentText);
 

@@ -49,7 +49,7 @@ class ColourRecorder : public HeadlessBackend {
 class PlotScreen : public ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
     SetPlotTextObserver([this](const DrawnText& t) { texts.push_back(t); });
   }
   void TearDown() override {

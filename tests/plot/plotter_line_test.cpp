@@ -42,7 +42,7 @@ TEST_F(PlotterLineTest, AnOutputCutShortSaysSoWithTheBytesThatWent) {
   };
   for (const Case& c : cases) {
     ResetProgramState();
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
     auto owned = std::make_unique<MemorySerialDevice>();
     MemorySerialDevice& plotter = *owned;
     plotter.answer = [](std::string_view line) {

@@ -15,7 +15,7 @@ namespace {
 class PickPointTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
   }
   // Picks from (x, y) with the keys of the script.
   int Pick(std::string_view script, float& x, float& y) {

@@ -13,14 +13,14 @@ namespace {
 class PlotCoordinates : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
   }
 };
 
 TEST_F(PlotCoordinates, FirstCallInitialisesThePlotLayer) {
   ResetProgramState();
   EXPECT_EQ(GetPlotDevice(), kPlotScreen);
-  EXPECT_EQ(Plot().screenMode, kDarkScreen);
+  EXPECT_EQ(Plot().screenMode, PlotScreenMode::kDarkScreen);
   EXPECT_EQ(Layout().highlightColour, 4);
 }
 

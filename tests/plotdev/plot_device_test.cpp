@@ -21,7 +21,7 @@ TEST_F(PlotDeviceTest, FirstCallSetsUpTheScreenWhateverWasAsked) {
 }
 
 TEST_F(PlotDeviceTest, ScreenAgainResetsTheDrawingState) {
-  InitPlot(4, -3);
+  InitPlot(4, PlotScreenMode::kWhitePaper);
   SetPlotArea(20, 120, 10, 90);
   SetPlotWindow(0, 10, 0, 1);
   SelectPen(4);

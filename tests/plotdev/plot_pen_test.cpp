@@ -16,7 +16,7 @@ namespace {
 class PlotPenTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
   }
   static int LitDots(int page) {
     int n = 0;
@@ -75,10 +75,10 @@ TEST_F(PlotPenTest, PenColoursOnBothScreens) {
   const int dark[] = {0, 15, 1, 2, 3, 4, 5, 6};
   const int paper[] = {15, 0, 9, 10, 11, 12, 13, 14};
   for (int pen = 0; pen <= 7; ++pen) {
-    EXPECT_EQ(PenColour(pen, kDarkScreen), dark[pen]) << pen;
-    EXPECT_EQ(PenColour(pen, kWhitePaper), paper[pen]) << pen;
+    EXPECT_EQ(PenColour(pen, PlotScreenMode::kDarkScreen), dark[pen]) << pen;
+    EXPECT_EQ(PenColour(pen, PlotScreenMode::kWhitePaper), paper[pen]) << pen;
   }
-  EXPECT_EQ(PenColour(9, kDarkScreen), 15);
+  EXPECT_EQ(PenColour(9, PlotScreenMode::kDarkScreen), 15);
   SelectPen(3);
   EXPECT_EQ(Machine().graphics.drawColour, 2);
   EXPECT_EQ(Plot().penNumber, 3);

@@ -18,11 +18,11 @@ class PlotSetup : public testing::ProgramTest {
 };
 
 TEST_F(PlotSetup, StartUpStateAndLayout) {
-  InitPlot(-6, 0);
+  InitPlot(-6, PlotScreenMode::kDarkScreen);
   const PlotState& s = Plot();
   EXPECT_EQ(s.device, kPlotScreen);
   EXPECT_EQ(Layout().highlightColour, 6);
-  EXPECT_EQ(s.screenMode, kDarkScreen);
+  EXPECT_EQ(s.screenMode, PlotScreenMode::kDarkScreen);
   EXPECT_EQ(s.screenColour, 15);
   EXPECT_EQ(s.plotPageShown, 1);
   EXPECT_EQ(s.clipOn, 1);
@@ -36,20 +36,25 @@ TEST_F(PlotSetup, StartUpStateAndLayout) {
   EXPECT_EQ(Machine().graphics.palette[12], (PaletteEntry{0, 11, 0}));
 }
 
-TEST_F(PlotSetup, ModeAndColourArgumentsAreNormalised) {
+TEST_F(PlotSetup, HighlightColourIsNormalisedAndTheModeKept) {
+  constexpr PlotScreenMode kDark = PlotScreenMode::kDarkScreen;
+  constexpr PlotScreenMode kPaper = PlotScreenMode::kWhitePaper;
   struct Case {
-    int colour, mode, wantColour, wantMode;
-  } cases[] = {{0, 0, 4, 3}, {2, -3, 2, -3}, {0, 5, 4, 3}, {-1, -4, 1, -4}, {7, 3, 7, 3}};
+    int colour;
+    PlotScreenMode mode;
+    int wantColour;
+  } cases[] = {{0, kDark, 4}, {2, kPaper, 2}, {0, kPaper, 4}, {-1, kPaper, 1}, {7, kDark, 7}};
   for (const Case& c : cases) {
     ResetProgramState();
     InitPlot(c.colour, c.mode);
     EXPECT_EQ(Layout().highlightColour, c.wantColour) << c.colour;
-    EXPECT_EQ(Plot().screenMode, c.wantMode) << c.mode;
+    EXPECT_EQ(Plot().screenMode, c.mode) << c.colour;
+    EXPECT_EQ(Plot().screenColour, c.mode == kPaper ? 0 : 15) << c.colour;
   }
 }
 
 TEST_F(PlotSetup, GreyBandsOnBothPages) {
-  InitPlot(4, 3);
+  InitPlot(4, PlotScreenMode::kDarkScreen);
   for (int page = 1; page <= 2; ++page) {
     // A chequer of white and black inside, black outline.
     EXPECT_NE(Dot(page, 10, 390), Dot(page, 11, 390)) << page;
@@ -63,7 +68,7 @@ TEST_F(PlotSetup, GreyBandsOnBothPages) {
 }
 
 TEST_F(PlotSetup, WhitePaperFillsThePlotAreaOfPageOneOnly) {
-  InitPlot(4, -3);
+  InitPlot(4, PlotScreenMode::kWhitePaper);
   EXPECT_EQ(Plot().screenColour, 0);
   EXPECT_EQ(Dot(1, 243, 200), 15);
   EXPECT_EQ(Dot(2, 243, 200), 0);
@@ -74,7 +79,7 @@ TEST_F(PlotSetup, WhitePaperFillsThePlotAreaOfPageOneOnly) {
 }
 
 TEST_F(PlotSetup, WorkPageKeepsThePlot) {
-  InitPlot(4, 3);
+  InitPlot(4, PlotScreenMode::kDarkScreen);
   PlotMove(0, 0);
   PlotDraw(100, 100);
   ASSERT_EQ(Dot(1, 170, 209), 15);
@@ -107,7 +112,7 @@ TEST_F(PlotSetup, WorkPageKeepsThePlot) {
 }
 
 TEST_F(PlotSetup, ClearPlotBehindTheWorkPage) {
-  InitPlot(4, 3);
+  InitPlot(4, PlotScreenMode::kDarkScreen);
   PlotMove(0, 0);
   PlotDraw(100, 100);
   SetPlotArea(20, 120, 10, 90);

@@ -57,7 +57,7 @@ TEST(StrokeFont, EveryPrintableCodeHasAGlyphInTheCell) {
 class PlotTextTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
     SetPlotTextObserver([this](const DrawnText& t) { drawn.push_back(t); });
   }
   void TearDown() override {

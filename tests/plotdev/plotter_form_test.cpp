@@ -47,7 +47,7 @@ class PlotterFormTest : public testing::ProgramTest {
     auto printer = std::make_unique<MemoryPrinter>();
     printer_ = printer.get();
     AttachPrinter(std::move(printer));
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
   }
   // Everything the printer received since the last call.
   std::string Sent() {

@@ -124,7 +124,7 @@ TEST(PlotterSvg, PageIsThePaper) {
 
 class SvgPageTest : public testing::ProgramTest {
  protected:
-  void SetUp() override { InitPlot(4, kWhitePaper); }
+  void SetUp() override { InitPlot(4, PlotScreenMode::kWhitePaper); }
   // A little of everything the plot layer sends: pens, a line type, a
   // polyline, text, markers, clipping.
   static void Draw() {
@@ -195,7 +195,7 @@ TEST_F(SvgPageTest, PageTakesTheParallelPlottersLinesAndGivesTheirSvg) {
 
 TEST_F(SvgPageTest, PenColoursAreThoseOfTheWhitePaperScreen) {
   for (int pen = 1; pen <= 9; ++pen) {
-    const int index = PenColour(pen <= 7 ? pen : pen - 7, kWhitePaper);
+    const int index = PenColour(pen <= 7 ? pen : pen - 7, PlotScreenMode::kWhitePaper);
     const FrameDot dot = PaletteDot(Machine().graphics.palette[static_cast<std::size_t>(index)]);
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%06x", dot);

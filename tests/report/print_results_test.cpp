@@ -47,7 +47,7 @@ DataSet Measured(int pairs) {
 class ResultsReport : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, -3);
+    InitPlot(4, PlotScreenMode::kWhitePaper);
     auto device = std::make_unique<MemoryPrinter>();
     printer = device.get();
     AttachPrinter(std::move(device));

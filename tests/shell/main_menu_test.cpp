@@ -69,7 +69,7 @@ TEST_F(MainMenu, StartUpNumbers) {
   FileView().argumentText = " /6/1";
   EXPECT_FALSE(Run(""));
   EXPECT_EQ(Layout().highlightColour, 6);
-  EXPECT_EQ(Plot().screenMode, 3);
+  EXPECT_EQ(Plot().screenMode, PlotScreenMode::kDarkScreen);
   EXPECT_EQ(Attr(4, 63), TextAttribute::FromCode(6, 0));
 }
 

@@ -8,16 +8,19 @@
 namespace tonark {
 namespace {
 
+constexpr PlotScreenMode kDark = PlotScreenMode::kDarkScreen;
+constexpr PlotScreenMode kPaper = PlotScreenMode::kWhitePaper;
+
 TEST(StartNumbersTest, ColourAndPlotModeFromTheArgumentText) {
   struct Case {
     std::string argumentText;  // as GetCommandLine leaves it
     int highlightColour;
-    int plotMode;
+    PlotScreenMode plotMode;
   } cases[] = {
-      {"", 4, -3},       {" 3 1", 3, 3},    {" 0 1", 4, 3},    {" 3 2", 3, -3},
-      {" 3 0", 3, -3},   {" 5", 5, -3},     {" 12 1", 12, 3},  {" a 1", 4, 3},
-      {" 3 x", 3, -3},   {" 123", 12, -3},  {" 3 01", 3, 3},   {" 3 11", 3, -3},
-      {" 3 1 7", 3, 3},  {" -", 4, -3},     {" 7 +1", 7, 3},
+      {"", 4, kPaper},      {" 3 1", 3, kDark},   {" 0 1", 4, kDark},   {" 3 2", 3, kPaper},
+      {" 3 0", 3, kPaper},  {" 5", 5, kPaper},    {" 12 1", 12, kDark}, {" a 1", 4, kDark},
+      {" 3 x", 3, kPaper},  {" 123", 12, kPaper}, {" 3 01", 3, kDark},  {" 3 11", 3, kPaper},
+      {" 3 1 7", 3, kDark}, {" -", 4, kPaper},    {" 7 +1", 7, kDark},
   };
   for (const auto& c : cases) {
     StartNumbers numbers = ReadStartNumbers(c.argumentText);
@@ -30,9 +33,10 @@ TEST(StartNumbersTest, FromTheCommandLineAsTyped) {
   struct Case {
     std::string typed;  // the argument text as the system passes it
     int highlightColour;
-    int plotMode;
+    PlotScreenMode plotMode;
   } cases[] = {
-      {" /3/1", 3, 3}, {" 3 1", 3, 3}, {"  ", 4, -3}, {" //6///1", 6, 3}, {"", 4, -3},
+      {" /3/1", 3, kDark},     {" 3 1", 3, kDark}, {"  ", 4, kPaper},
+      {" //6///1", 6, kDark}, {"", 4, kPaper},
   };
   for (const auto& c : cases) {
     FixedText<10> startArguments;

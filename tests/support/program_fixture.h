@@ -63,7 +63,7 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(parse.ok) << parse.error;
     recorder_ = std::make_unique<MessageRecorder>(std::move(parse.steps));
     SetBackend(recorder_.get());
-    InitPlot(0, 0);
+    InitPlot(0, PlotScreenMode::kDarkScreen);
   }
 
   // Runs a dialogue; true when it returned before the script was used up.

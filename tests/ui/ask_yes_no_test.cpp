@@ -15,7 +15,7 @@ namespace {
 class AskYesNoTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
   }
   int Ask(int answer, std::string_view keys) {
     int result = -1;

@@ -30,7 +30,7 @@ std::vector<int> Counts() {
 class HelpViewer : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
     home.Write("TONARK.HLP", testing::HelpFileOf(Counts()));
   }
   // HELP pressed in the main menu on `item`; false when the keys ran out

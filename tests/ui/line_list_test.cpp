@@ -24,7 +24,7 @@ std::vector<std::string> Lines(int n) {
 class LineList : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
     SetTextWindow(2, 18, 2, 79);  // 17 rows, as the help viewer has them
   }
   std::vector<std::string> lines = Lines(40);

@@ -25,7 +25,7 @@ std::vector<std::string> Items(int n) {
 class MenuSelector : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
   }
   // Runs a menu of n items on rows 3.. with the keys; the selector's result.
   int Select(int count, int selection, std::string_view keys,
@@ -90,7 +90,7 @@ TEST_F(MenuSelector, HelpRemembersTheItemForTheNextMenu) {
 
 TEST_F(MenuSelector, HighlightColourFromStartUpAndScreenSettingsKept) {
   ResetProgramState();
-  InitPlot(6, 3);
+  InitPlot(6, PlotScreenMode::kDarkScreen);
   SetTextWindow(5, 9, 1, 40);
   SetTextColour(3, kAttrUnderline);
   Select(3, 1, "{RET}");

@@ -16,7 +16,7 @@ namespace {
 class ScreenAreas : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
   }
 };
 

@@ -19,7 +19,7 @@ namespace {
 class TextLinesViewer : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    InitPlot(4, 3);
+    InitPlot(4, PlotScreenMode::kDarkScreen);
     for (int k = 1; k <= 30; ++k) lines.push_back(PadText("entry " + std::to_string(k), 20));
     SetTextWindow(5, 9, 10, 40);  // 5 rows
   }
