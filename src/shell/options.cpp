@@ -473,8 +473,8 @@ Options:
   --language ja|en    the screens, the printed report, the hard copy and the help
                       (TONARK.HLP or TONARKE.HLP) in Japanese or English; default:
                       Japanese in a ja locale (the first of LC_ALL, LC_MESSAGES,
-                      LANG that is set), English otherwise. Batch commands stay
-                      Japanese unless --language en is given.
+                      LANG that is set), English otherwise. The reports of the
+                      batch commands stay Japanese unless --language en is given.
   --help-language ja|en
                       the same as --language
   --help              this text

@@ -87,7 +87,8 @@ TEST_F(ShellStart, HelpLanguageFromTheLocaleOrTheOption) {
 }
 
 // The screens follow the same choice: --language (or its alias), else the
-// locale. Batch commands stay Japanese unless --language en is given.
+// locale. The reports of the batch commands stay Japanese unless --language en
+// is given.
 TEST_F(ShellStart, ScreenLanguageFromTheLocaleOrTheOption) {
   struct Case {
     std::string locale;
